@@ -1,0 +1,70 @@
+#pragma once
+// Cells as on the PC colour text screen, the application's cell grid, and a row buffer for
+// views to compose a line before writing it.
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/geometry.h"
+
+namespace platform {
+
+struct Cell {
+    std::uint8_t ch = ' ';
+    std::uint8_t attr = 0x07;
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+struct CursorState {
+    Point pos;
+    bool visible = false;
+    bool block = false;  // insert-cursor state: a full block instead of an underline
+    friend bool operator==(const CursorState&, const CursorState&) = default;
+};
+
+class ScreenBuffer {
+public:
+    explicit ScreenBuffer(Point size = {80, 25}) { resize(size); }
+    void resize(Point size);
+    Point size() const { return size_; }
+    Cell& at(int x, int y) { return cells_[static_cast<size_t>(y) * size_.x + x]; }
+    const Cell& at(int x, int y) const { return cells_[static_cast<size_t>(y) * size_.x + x]; }
+    void put(int x, int y, Cell c) {
+        at(x, y) = c;
+        ++written_;
+    }
+    // Cells written by views since the last flush, whether or not they changed.
+    std::size_t written() const { return written_; }
+    void resetWritten() { written_ = 0; }
+
+private:
+    Point size_;
+    std::vector<Cell> cells_;
+    std::size_t written_ = 0;
+};
+
+// A row of cells. Strings with ~hot~ letters toggle between two attributes at each tilde.
+class DrawBuffer {
+public:
+    static constexpr int maxWidth = 1024;
+    void moveChar(int indent, std::uint8_t ch, std::uint8_t attr, int count);
+    void moveStr(int indent, std::string_view s, std::uint8_t attr);
+    void moveCStr(int indent, std::string_view s, std::uint8_t attr, std::uint8_t hotAttr);
+    void moveBuf(int indent, const Cell* src, int count);
+    void putChar(int indent, std::uint8_t ch);
+    void putAttribute(int indent, std::uint8_t attr);
+    const Cell* data() const { return cells_.data(); }
+    Cell* data() { return cells_.data(); }
+    Cell& operator[](int i) { return cells_[static_cast<size_t>(i)]; }
+
+private:
+    std::array<Cell, maxWidth> cells_{};
+};
+
+// Length of a ~hot~ string as drawn (without its tildes).
+int cstrLen(std::string_view s);
+// The hot letter of a ~hot~ string, upper-cased; 0 when it has none.
+char hotKey(std::string_view s);
+
+}  // namespace platform

@@ -1,0 +1,157 @@
+// Drawing, clipping, shadows, palettes and the one-flush-per-event rule on the headless screen.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/desktop.h"
+#include "platform/headless_backend.h"
+#include "platform/keys.h"
+#include "platform/program.h"
+
+using namespace platform;
+
+namespace {
+
+// A plain view filled with one character, standing in for a window.
+class Box : public View {
+public:
+    Box(Rect r, char fill, std::uint8_t attr = 0x1F) : View(r), fill(fill), attr(attr) {
+        state |= stateShadow;
+        options |= optionSelectable;
+    }
+    void draw() override {
+        DrawBuffer b;
+        b.moveChar(0, static_cast<std::uint8_t>(fill), attr, size.x);
+        writeLine(0, 0, size.x, size.y, b);
+    }
+    char fill;
+    std::uint8_t attr;
+};
+
+struct Screen : ::testing::Test {
+    HeadlessBackend term{{30, 10}};
+    std::unique_ptr<Program> app = std::make_unique<Program>(term);
+    Box* a = nullptr;
+    Box* b = nullptr;
+    Box* c = nullptr;
+
+    void threeBoxes() {
+        a = new Box({1, 1, 9, 4}, 'a');
+        b = new Box({5, 2, 14, 6}, 'b');
+        c = new Box({24, 4, 34, 7}, 'c');
+        app->desktop->insert(a);
+        app->desktop->insert(b);
+        app->desktop->insert(c);
+        app->flushScreen();
+    }
+};
+
+TEST_F(Screen, OverlappingViewsWithShadowsAndTheScreenEdge) {
+    threeBoxes();
+    EXPECT_EQ(term.screenText(),
+              "                              |\n"
+              "▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒|\n"
+              "▒aaaaaaaa▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒|\n"
+              "▒aaaabbbbbbbbb▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒|\n"
+              "▒aaaabbbbbbbbb▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒|\n"
+              "▒▒▒▒▒bbbbbbbbb▒▒▒▒▒▒▒▒▒▒cccccc|\n"
+              "▒▒▒▒▒bbbbbbbbb▒▒▒▒▒▒▒▒▒▒cccccc|\n"
+              "▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒cccccc|\n"
+              "▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒|\n"
+              "                              |");
+    // Shadows darken what they cover and keep its character.
+    EXPECT_EQ(term.cell(3, 5).ch, 0xB1);          // a's bottom shadow, where b leaves it
+    EXPECT_EQ(term.cell(3, 5).attr, 0x08);
+    EXPECT_EQ(term.cell(9, 4).attr, 0x1F);        // a's right shadow lies under b
+    EXPECT_EQ(term.cell(14, 4).attr, 0x08);       // b's right shadow over the desktop
+    EXPECT_EQ(term.cell(14, 4).ch, 0xB1);
+    EXPECT_EQ(term.cell(7, 7).attr, 0x08);        // b's bottom shadow starts two columns in
+    EXPECT_EQ(term.cell(6, 7).attr, 0x71);
+    EXPECT_EQ(term.cell(5, 4).attr, 0x1F);        // b in front of a
+    EXPECT_EQ(term.cell(26, 8).attr, 0x08);       // c's bottom shadow
+}
+
+TEST_F(Screen, MovingTheFrontViewRewritesOnlyWhatChanges) {
+    threeBoxes();
+    b->moveTo(6, 2);  // one column right
+    app->flushScreen();
+    // Column 5 of b's rows is uncovered, column 14 newly covered, and the shadow moves along.
+    EXPECT_LE(term.lastFlushChanged(), 4u * 2 + 3u * 2 + 2u);
+    EXPECT_GT(term.lastFlushChanged(), 0u);
+    EXPECT_EQ(term.cell(5, 3).ch, 'a');
+    EXPECT_EQ(term.cell(6, 3).ch, 'b');
+    EXPECT_EQ(term.cell(14, 3).ch, 'b');
+    EXPECT_LT(term.lastFlushWritten(), 30u * 8u);  // far from a full redraw
+}
+
+TEST_F(Screen, HidingAndShowingRedrawsWhatLiesUnder) {
+    threeBoxes();
+    std::string before = term.screenText();
+    b->hide();
+    app->flushScreen();
+    EXPECT_EQ(term.cell(6, 3).ch, 'a');
+    EXPECT_EQ(term.cell(12, 3).ch, 0xB1);
+    b->show();
+    app->flushScreen();
+    EXPECT_EQ(term.screenText(), before);
+}
+
+TEST_F(Screen, ViewsWriteOnlyInsideTheirOwnersAndBehindNothing) {
+    threeBoxes();
+    // a writes where b covers it: nothing changes there.
+    a->writeStr(0, 1, "XXXXXXXX", 0x4E);
+    app->flushScreen();
+    EXPECT_EQ(term.cell(1, 3).ch, 'X');
+    EXPECT_EQ(term.cell(4, 3).ch, 'X');
+    EXPECT_EQ(term.cell(5, 3).ch, 'b');
+    // Writes outside a view's own rectangle are cut off.
+    a->writeStr(-3, 0, "0123456789abcdef", 0x4E);
+    app->flushScreen();
+    EXPECT_EQ(term.cell(1, 2).ch, '3');
+    EXPECT_EQ(term.cell(8, 2).ch, 'a');
+    EXPECT_EQ(term.cell(9, 2).ch, 0xB1);
+}
+
+class Inner : public View {
+public:
+    using View::View;
+    Palette getPalette() const override { return {"\x02\x01", 2}; }
+};
+
+class Outer : public Group {
+public:
+    using Group::Group;
+    Palette getPalette() const override { return {"\x0D\x0E", 2}; }  // blue window text entries
+};
+
+TEST(Palette, ColoursMapThroughEveryOwnerToTheApplication) {
+    HeadlessBackend term{{20, 5}};
+    Program app(term);
+    auto* outer = new Outer({0, 0, 10, 3});
+    auto* inner = new Inner({0, 0, 5, 1});
+    outer->insert(inner);
+    app.desktop->insert(outer);
+    EXPECT_EQ(inner->getColor(1), 0x71);  // inner 1 -> outer 2 -> application 14
+    EXPECT_EQ(inner->getColor(2), 0x1E);  // inner 2 -> outer 1 -> application 13
+    EXPECT_EQ(inner->getColorPair(2, 1), 0x711E);
+}
+
+TEST(Flush, OneEventGivesOneFlush) {
+    HeadlessBackend term{{20, 5}};
+    Program app(term);
+    auto* box = new Box({1, 1, 6, 3}, 'x');
+    app.desktop->insert(box);
+    term.key(keyF1).key(keyF2).key(keyF3);
+    std::size_t before = term.flushCount();
+    app.run();
+    // The first wait flushes the start screen; each later event draws nothing and so does not flush.
+    EXPECT_EQ(term.flushCount() - before, 1u);
+    term.then([&] { box->moveTo(2, 1); box->moveTo(3, 1); }).key(keyF4);
+    before = term.flushCount();
+    Program* p = &app;
+    (void)p;
+    app.run();
+    EXPECT_EQ(term.flushCount() - before, 1u);
+}
+
+}  // namespace
