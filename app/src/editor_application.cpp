@@ -1,20 +1,155 @@
 #include "app/editor_application.h"
 
-#include "platform/commands.h"
-#include "platform/keys.h"
+#include "app/app_menus.h"
+#include "calculator/calculator_dialog.h"
+#include "editor/commands.h"
+#include "editor/editor_dialogs.h"
+#include "platform/chdir_dialog.h"
+#include "platform/desktop.h"
+#include "platform/dialog_data.h"
+#include "platform/file_dialog.h"
+#include "platform/memory.h"
+#include "platform/message_box.h"
 
 namespace app {
+namespace {
 
-EditorApplication::EditorApplication(platform::Backend& backend) : platform::Program(backend) {}
+// The movable-block area every editor takes its buffer from gets its limits before the
+// platform application (and with it the memory manager) starts.
+platform::Backend& limitMemory(platform::Backend& backend) {
+    platform::MemoryManager& mm = platform::MemoryManager::instance();
+    mm.setBudget(platform::MemoryManager::defaultBudget);
+    mm.setReserve(platform::MemoryManager::defaultReserve);
+    return backend;
+}
+
+platform::ProgramBuilders builders() {
+    platform::ProgramBuilders b;
+    b.menuBar = buildMenuBar;
+    b.statusLine = buildStatusLine;
+    return b;
+}
+
+}  // namespace
+
+EditorApplication::EditorApplication(platform::Backend& backend)
+    : platform::Program(limitMemory(backend), builders()) {
+    for (std::uint16_t cmd : commandsDisabledAtStart) setCommandEnabled(cmd, false);
+    editor::editorPrompt = editor::standardEditorPrompt;
+    clipboardWindow = openEditor("", false);
+    if (clipboardWindow) {
+        editor::clipboardEditor = clipboardWindow->documentEditor;
+        editor::clipboardEditor->canUndo = false;
+    }
+}
+
+EditorApplication::~EditorApplication() {
+    // The platform destroys the windows; nothing may reach them through the hooks meanwhile.
+    editor::clipboardEditor = nullptr;
+    clipboardWindow = nullptr;
+    editor::editorPrompt = editor::silentEditorPrompt;
+}
+
+editor::EditorWindow* EditorApplication::openEditor(std::string_view fileName, bool visible) {
+    if (!desktop) return nullptr;
+    auto* w = new editor::EditorWindow(desktop->getExtent(), fileName, 0);
+    if (!visible) w->hide();
+    return insertWindow(w);
+}
+
+std::vector<platform::Window*> EditorApplication::windowsFrontToBack() const {
+    std::vector<platform::Window*> out;
+    if (!desktop) return out;
+    const auto& subs = desktop->subviews();
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it)
+        if (auto* w = dynamic_cast<platform::Window*>(*it)) out.push_back(w);
+    return out;
+}
 
 void EditorApplication::handleEvent(platform::Event& event) {
-    // Until the menu bar carries Exit's key.
-    if (event.what == platform::eventKeyDown && event.keyDown.keyCode == platform::keyAltX) {
-        clearEvent(event);
-        endModal(platform::cmdQuit);
-        return;
-    }
     platform::Program::handleEvent(event);
+    if (event.what != platform::eventCommand) return;
+    switch (event.message.command) {
+        case editor::cmdNew:
+            openEditor("", true);
+            break;
+        case editor::cmdOpen:
+            openFile();
+            break;
+        case editor::cmdChangeDir:
+            changeDirectory();
+            break;
+        case editor::cmdCalculator:
+            insertWindow(new calculator::CalculatorDialog());
+            break;
+        case editor::cmdShowClipboard:
+            showClipboard();
+            break;
+        case editor::cmdSaveAll:
+            saveAll();
+            break;
+        case editor::cmdCloseAll:
+            closeAll();
+            break;
+        default:
+            return;
+    }
+    clearEvent(event);
+}
+
+void EditorApplication::openFile() {
+    std::string name = "*.TXT";
+    platform::DataRecord data;
+    data.text(name, editor::maxPathLength);
+    auto* dialog = new platform::FileDialog("*.TXT", "Open file", "~N~ame", 2, 100);
+    if (executeDialog(dialog, &data) != platform::cmdCancel) openEditor(name, true);
+}
+
+void EditorApplication::changeDirectory() {
+    executeDialog(new platform::ChDirDialog(0, 0), nullptr);
+}
+
+void EditorApplication::showClipboard() {
+    if (!clipboardWindow) return;
+    clipboardWindow->select();
+    clipboardWindow->show();
+}
+
+void EditorApplication::saveAll() {
+    for (platform::Window* w : windowsFrontToBack()) {
+        auto* ew = dynamic_cast<editor::EditorWindow*>(w);
+        if (!ew || !ew->documentEditor || ew->documentEditor->isClipboard()) continue;
+        if (ew->documentEditor->modified && !ew->documentEditor->save()) return;
+    }
+}
+
+void EditorApplication::closeAll() {
+    for (platform::Window* w : windowsFrontToBack()) {
+        if (w == clipboardWindow) continue;
+        if (!desktop || desktop->indexOf(w) < 0) continue;
+        w->close();
+        // A window still on the desktop refused to close: the rest stay too.
+        if (desktop->indexOf(w) >= 0) return;
+    }
+}
+
+void EditorApplication::outOfMemory() {
+    platform::messageBox("Not enough memory for this operation.", {}, 0x0401);
+}
+
+void EditorApplication::writeRecoveryFiles(std::vector<std::string>& report) {
+    for (platform::Window* w : windowsFrontToBack()) {
+        auto* ew = dynamic_cast<editor::EditorWindow*>(w);
+        if (!ew || !ew->documentEditor) continue;
+        editor::DocumentEditor* ed = ew->documentEditor;
+        if (!ed->modified || ed->isClipboard()) continue;
+        std::string what = ed->fileName.empty() ? std::string("untitled text") : ed->fileName;
+        std::string where;
+        if (ed->writeRecoveryFile(where))
+            report.push_back("lorapad: " + what + " saved in " + where);
+        else
+            report.push_back("lorapad: " + what + " could not be saved");
+    }
 }
 
 }  // namespace app

@@ -131,7 +131,7 @@ void Group::doHandle(View* p, Event& event) {
         case Phase::focused:
             break;
     }
-    std::uint16_t kind = (event.what & eventPaste) ? eventKeyDown : event.what;
+    std::uint16_t kind = (event.what & eventPaste) ? std::uint16_t{eventKeyDown} : event.what;
     if (kind & p->eventMask) p->handleEvent(event);
 }
 
@@ -225,7 +225,7 @@ std::uint16_t Group::execute() {
             getEvent(e);
             handleEvent(e);
         } while (endState == 0 && !(p && p->inputEnded()));
-        if (p && p->inputEnded()) return endState ? endState : cmdCancel;
+        if (p && p->inputEnded()) return endState ? endState : std::uint16_t{cmdCancel};
     } while (!valid(endState));
     return endState;
 }

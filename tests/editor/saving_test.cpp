@@ -1,0 +1,338 @@
+// Saving: backups, the in-place and replace-by-rename paths, links and permission bits, write
+// faults, Unix line ends, the closing question and recovery files.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "editor/commands.h"
+#include "editor/document_editor.h"
+#include "editor/editor_prompt.h"
+#include "editor/file_system.h"
+#include "editor/search_state.h"
+
+namespace fs = std::filesystem;
+using namespace editor;
+
+namespace {
+
+std::vector<std::uint16_t> promptsAsked;
+std::uint16_t answer = cmdCancel;
+std::string saveAsName;
+
+std::uint16_t recordingPrompt(std::uint16_t code, void* info) {
+    promptsAsked.push_back(code);
+    if (code == promptSaveAs) {
+        if (saveAsName.empty()) return cmdCancel;
+        *static_cast<std::string*>(info) = saveAsName;
+        return platform::cmdFileDialogAccept;
+    }
+    return answer;
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+}
+
+struct Saving : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        char tmpl[] = "/tmp/lorapad-saving-XXXXXX";
+        dir = mkdtemp(tmpl);
+        promptsAsked.clear();
+        answer = cmdCancel;
+        saveAsName.clear();
+        editorPrompt = recordingPrompt;
+        editorFlags = initialEditorFlags;
+    }
+    void TearDown() override {
+        setFileSystem(nullptr);
+        editorPrompt = silentEditorPrompt;
+        fs::remove_all(dir);
+    }
+    std::unique_ptr<DocumentEditor> open(const fs::path& p) {
+        auto e = std::make_unique<DocumentEditor>(platform::Rect(0, 0, 40, 10), nullptr, nullptr, nullptr,
+                                                  p.string());
+        return e;
+    }
+    static void type(DocumentEditor& e, std::string_view text) { e.insertText(text, false); }
+    std::vector<std::string> entries() {
+        std::vector<std::string> names;
+        for (auto& d : fs::directory_iterator(dir)) names.push_back(d.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(Saving, TheBackupTakesThePreviousContentsUnderItsName) {
+    struct Case {
+        const char* name;
+        const char* backup;
+    } cases[] = {
+        {"NAME.TXT", "NAME.BAK"}, {"README", "README.BAK"}, {"a.b.txt", "a.b.BAK"}, {".profile", ".profile.BAK"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(dir / c.name, "old\r\n");
+        writeFile(dir / c.backup, "older");
+        auto e = open(dir / c.name);
+        ASSERT_TRUE(e->isValid);
+        type(*e, "new ");
+        ASSERT_TRUE(e->save());
+        EXPECT_EQ(readFile(dir / c.name), "new old\r\n");
+        EXPECT_EQ(readFile(dir / c.backup), "old\r\n");
+        EXPECT_FALSE(e->modified);
+        fs::remove(dir / c.name);
+        fs::remove(dir / c.backup);
+    }
+    EXPECT_TRUE(promptsAsked.empty());
+    EXPECT_TRUE(entries().empty());  // no temporary files left behind
+}
+
+TEST_F(Saving, ABackupFileSavedAsItselfIsReplacedWhole) {
+    writeFile(dir / "LOG.BAK", "kept until the new text is safe");
+    auto e = open(dir / "LOG.BAK");
+    e->setSelection(0, e->textLength, false);
+    type(*e, "fresh");
+    ASSERT_TRUE(e->save());
+    EXPECT_EQ(readFile(dir / "LOG.BAK"), "fresh");
+    EXPECT_EQ(entries(), std::vector<std::string>{"LOG.BAK"});
+}
+
+TEST_F(Saving, LinksPermissionBitsAndOwnerStay) {
+    writeFile(dir / "target.txt", "one");
+    fs::create_symlink("target.txt", dir / "link.txt");
+    ::chmod((dir / "target.txt").c_str(), 0755);
+    auto e = open(dir / "link.txt");
+    type(*e, "two ");
+    ASSERT_TRUE(e->save());
+    EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
+    EXPECT_EQ(readFile(dir / "target.txt"), "two one");
+    EXPECT_EQ(readFile(dir / "target.BAK"), "one");  // beside the target, by its own name
+    struct stat st;
+    ASSERT_EQ(::stat((dir / "target.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0755u);
+    ASSERT_EQ(::stat((dir / "target.BAK").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0755u);
+
+    // A second hard link sees the new text: the file is written in place.
+    writeFile(dir / "shared.txt", "a");
+    fs::create_hard_link(dir / "shared.txt", dir / "other.txt");
+    editorFlags &= static_cast<std::uint16_t>(~flagBackupFiles);
+    auto h = open(dir / "shared.txt");
+    type(*h, "b");
+    ASSERT_TRUE(h->save());
+    EXPECT_EQ(readFile(dir / "other.txt"), "ba");
+
+    // Without a backup a private file is replaced by a new one with its bits.
+    writeFile(dir / "private.txt", "secret");
+    ::chmod((dir / "private.txt").c_str(), 0600);
+    auto p = open(dir / "private.txt");
+    type(*p, "x");
+    ASSERT_TRUE(p->save());
+    ASSERT_EQ(::stat((dir / "private.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(readFile(dir / "private.txt"), "xsecret");
+}
+
+TEST_F(Saving, ANewFileIsCreatedAndAnOldBackupOfItsNameGoes) {
+    writeFile(dir / "fresh.BAK", "stale");
+    auto e = open(dir / "fresh.txt");  // does not exist: a read error, and an invalid editor
+    EXPECT_FALSE(e->isValid);
+    auto u = std::make_unique<DocumentEditor>(platform::Rect(0, 0, 40, 10), nullptr, nullptr, nullptr, "");
+    type(*u, "hello\r\n");
+    saveAsName = (dir / "sub" / ".." / "fresh.txt").string();
+    promptsAsked.clear();
+    ASSERT_TRUE(u->save());
+    EXPECT_EQ(promptsAsked, std::vector<std::uint16_t>{promptSaveAs});
+    EXPECT_EQ(u->fileName, (dir / "fresh.txt").string());
+    EXPECT_EQ(readFile(dir / "fresh.txt"), "hello\r\n");
+    EXPECT_FALSE(fs::exists(dir / "fresh.BAK"));
+    // The empty text saves as a file of 0 bytes.
+    auto z = std::make_unique<DocumentEditor>(platform::Rect(0, 0, 40, 10), nullptr, nullptr, nullptr, "");
+    saveAsName = (dir / "empty").string();
+    ASSERT_TRUE(z->saveAs());
+    EXPECT_EQ(fs::file_size(dir / "empty"), 0u);
+}
+
+TEST_F(Saving, AUnixFileKeepsItsLineFeedsOnDisk) {
+    writeFile(dir / "unix.txt", "a\nb\rc\n");  // a lone CR is no CR LF pair... but it is a CR
+    auto lone = open(dir / "unix.txt");
+    // A file with any CR is read byte for byte.
+    EXPECT_FALSE(lone->unixLineEnds);
+    writeFile(dir / "unix.txt", "a\nb\n");
+    auto e = open(dir / "unix.txt");
+    ASSERT_TRUE(e->unixLineEnds);
+    EXPECT_EQ(e->textLength, 6);
+    e->setSelection(e->textLength, e->textLength, false);
+    type(*e, "c");
+    e->insertLineBreak();
+    ASSERT_TRUE(e->save());
+    EXPECT_EQ(readFile(dir / "unix.txt"), "a\nb\nc\n");
+}
+
+// Fails the calls a test names, with the errno it names.
+class FaultyFileSystem : public PosixFileSystem {
+public:
+    int failWriteAfter = -1;  // writes that still succeed; -1: never fail
+    int writeErrno = ENOSPC;
+    bool failFsync = false;
+    bool failClose = false;
+    bool failCreate = false;
+    bool failRename = false;
+    ssize_t write(int fd, const void* b, std::size_t n) override {
+        if (failWriteAfter == 0) {
+            errno = writeErrno;
+            return -1;
+        }
+        if (failWriteAfter > 0) --failWriteAfter;
+        return PosixFileSystem::write(fd, b, n);
+    }
+    int fsync(int fd) override {
+        if (failFsync) {
+            errno = EIO;
+            return -1;
+        }
+        return PosixFileSystem::fsync(fd);
+    }
+    int close(int fd) override {
+        int r = PosixFileSystem::close(fd);
+        if (failClose) {
+            errno = EIO;
+            return -1;
+        }
+        return r;
+    }
+    int open(const char* p, int flags, mode_t mode) override {
+        if (failCreate && (flags & (O_WRONLY | O_RDWR))) {
+            errno = EACCES;
+            return -1;
+        }
+        return PosixFileSystem::open(p, flags, mode);
+    }
+    int rename(const char* a, const char* b) override {
+        if (failRename) {
+            errno = EPERM;
+            return -1;
+        }
+        return PosixFileSystem::rename(a, b);
+    }
+};
+
+TEST_F(Saving, AFailedWriteKeepsTheTextModifiedAndThePreviousContentsOnDisk) {
+    struct Case {
+        const char* what;
+        bool backups;
+        void (*arm)(FaultyFileSystem&);
+        std::uint16_t prompt;
+    } cases[] = {
+        {"ENOSPC on the first write, with a backup", true, [](FaultyFileSystem& f) { f.failWriteAfter = 0; }, promptWriteError},
+        {"ENOSPC on the first write, no backup", false, [](FaultyFileSystem& f) { f.failWriteAfter = 0; }, promptWriteError},
+        {"EIO on fsync", false, [](FaultyFileSystem& f) { f.failFsync = true; }, promptWriteError},
+        {"EIO on close", true, [](FaultyFileSystem& f) { f.failClose = true; }, promptWriteError},
+        {"EACCES on create", false, [](FaultyFileSystem& f) { f.failCreate = true; }, promptCreateError},
+        {"rename refused", false, [](FaultyFileSystem& f) { f.failRename = true; }, promptWriteError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        writeFile(dir / "doc.txt", "previous");
+        editorFlags = c.backups ? initialEditorFlags : static_cast<std::uint16_t>(initialEditorFlags & ~flagBackupFiles);
+        auto e = open(dir / "doc.txt");
+        type(*e, "edited ");
+        FaultyFileSystem faulty;
+        c.arm(faulty);
+        setFileSystem(&faulty);
+        promptsAsked.clear();
+        EXPECT_FALSE(e->save());
+        setFileSystem(nullptr);
+        EXPECT_EQ(promptsAsked, std::vector<std::uint16_t>{c.prompt});
+        EXPECT_TRUE(e->modified);
+        std::string onDisk = readFile(dir / "doc.txt");
+        if (c.backups && fs::exists(dir / "doc.BAK"))
+            EXPECT_EQ(readFile(dir / "doc.BAK"), "previous");
+        else
+            EXPECT_EQ(onDisk, "previous");
+        // Once the fault is gone a save succeeds.
+        promptsAsked.clear();
+        EXPECT_TRUE(e->save());
+        EXPECT_EQ(readFile(dir / "doc.txt"), "edited previous");
+        EXPECT_TRUE(promptsAsked.empty());
+    }
+}
+
+TEST_F(Saving, TheClosingQuestionFollowsTheAnswer) {
+    writeFile(dir / "q.txt", "text");
+    auto e = open(dir / "q.txt");
+    EXPECT_TRUE(e->valid(cmdValid));
+    EXPECT_TRUE(e->valid(cmdClose));  // unmodified: nothing asked
+    EXPECT_TRUE(promptsAsked.empty());
+    type(*e, "more ");
+    answer = cmdCancel;
+    EXPECT_FALSE(e->valid(cmdClose));
+    EXPECT_TRUE(e->modified);
+    answer = cmdNo;
+    EXPECT_TRUE(e->valid(cmdQuit));
+    EXPECT_FALSE(e->modified);
+    EXPECT_EQ(readFile(dir / "q.txt"), "text");
+    type(*e, "again ");
+    answer = cmdYes;
+    EXPECT_TRUE(e->valid(cmdClose));
+    EXPECT_EQ(readFile(dir / "q.txt"), "more again text");
+    EXPECT_EQ(promptsAsked, (std::vector<std::uint16_t>{promptSaveModified, promptSaveModified, promptSaveModified}));
+    // An untitled text asks its own question, and Yes goes through Save as.
+    auto u = std::make_unique<DocumentEditor>(platform::Rect(0, 0, 40, 10), nullptr, nullptr, nullptr, "");
+    type(*u, "x");
+    promptsAsked.clear();
+    answer = cmdYes;
+    EXPECT_FALSE(u->valid(cmdClose));  // the Save as dialog was cancelled
+    EXPECT_EQ(promptsAsked, (std::vector<std::uint16_t>{promptSaveUntitled, promptSaveAs}));
+}
+
+TEST_F(Saving, RecoveryFilesNeverOverwriteAndKeepTheText) {
+    writeFile(dir / "work.txt", "base");
+    ::chmod((dir / "work.txt").c_str(), 0640);
+    auto e = open(dir / "work.txt");
+    type(*e, "unsaved ");
+    std::string where;
+    ASSERT_TRUE(e->writeRecoveryFile(where));
+    EXPECT_EQ(where, (dir / "work.txt.SAV").string());
+    ASSERT_TRUE(e->writeRecoveryFile(where));
+    EXPECT_EQ(where, (dir / "work.txt.SAV.1").string());
+    EXPECT_EQ(readFile(dir / "work.txt.SAV"), "unsaved base");
+    EXPECT_EQ(readFile(dir / "work.txt"), "base");
+    struct stat st;
+    ASSERT_EQ(::stat(where.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+    auto u = std::make_unique<DocumentEditor>(platform::Rect(0, 0, 40, 10), nullptr, nullptr, nullptr, "");
+    type(*u, "draft");
+    fs::path cwd = fs::current_path();
+    fs::current_path(dir);
+    writeFile(dir / "lorapad-untitled-1.SAV", "someone else's");
+    ASSERT_TRUE(u->writeRecoveryFile(where));
+    fs::current_path(cwd);
+    EXPECT_EQ(where, (dir / "lorapad-untitled-2.SAV").string());
+    EXPECT_EQ(readFile(dir / "lorapad-untitled-2.SAV"), "draft");
+    EXPECT_EQ(readFile(dir / "lorapad-untitled-1.SAV"), "someone else's");
+}
+
+}  // namespace
