@@ -39,6 +39,8 @@ Program::Program(Backend& backend, const ProgramBuilders& builders)
     : Group(Rect({0, 0}, backend.size())), backend_(backend), screen_(backend.size()) {
     application = this;
     clip_ = getExtent();
+    // The window commands wait for a window that can do them.
+    commands_.disable({cmdClose, cmdZoom, cmdResize, cmdNext, cmdPrev});
     options = 0;
     state = stateVisible | stateSelected | stateFocused | stateActive | stateModal | stateExposed;
     Rect r = getExtent();
