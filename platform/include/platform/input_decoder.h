@@ -1,0 +1,81 @@
+#pragma once
+// Terminal input bytes to input events: keys with PC codes and shift state, SGR (and X10) mouse
+// reports, bracketed pastes. A pure decoder: it keeps no input and never reads the clock; the
+// caller keeps the unread bytes and says how long the input has been idle.
+//
+// Understood: the xterm family (CSI and SS3 with modifier parameters 2-8, modifyOtherKeys and
+// CSI u forms), the Linux console (ESC [ [ A..E), screen and tmux (ESC [ 1 ~, ESC [ 4 ~ ...),
+// ESC-prefixed keys as Alt, typed UTF-8 (mapped to code page 437) and the key strings of the
+// terminal description added with addKey.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/backend.h"
+#include "platform/keys.h"
+
+namespace platform {
+
+struct DecodeResult {
+    enum Status : std::uint8_t {
+        event,     // the first `consumed` bytes gave `ev`
+        ignored,   // the first `consumed` bytes are swallowed (unknown sequence, unmappable text)
+        needMore,  // the bytes begin something longer; call again with more or after a wait
+    };
+    Status status = needMore;
+    std::size_t consumed = 0;
+    InputEvent ev;
+};
+
+class InputDecoder {
+public:
+    static constexpr int defaultEscapeDelayMs = 50;
+    // A bracketed paste whose end marker does not come within this idle time ends where it is.
+    static constexpr int pasteIdleLimitMs = 2000;
+
+    // `utf8`: the locale's text is UTF-8, so typed and pasted text is decoded to code page 437;
+    // otherwise bytes pass as they are.
+    explicit InputDecoder(int escapeDelayMs = defaultEscapeDelayMs, bool utf8 = true);
+
+    // A key string of the terminal description, such as "\x1b[1;5D" for Ctrl+Left. It takes
+    // precedence over the built-in meaning of the same bytes. Strings that are not shaped like
+    // a key sequence (ESC [ ..., ESC O ..., or a single byte) are refused.
+    bool addKey(std::string_view sequence, KeyId key, std::uint8_t modifiers = 0);
+
+    // Decodes the start of `bytes`. `idleMs` is the time since the last of these bytes arrived;
+    // once it reaches the Escape delay, an incomplete sequence is settled (a lone ESC is Esc,
+    // ESC [ and ESC O are Alt+[ and Alt+O, a cut-off sequence is swallowed). With empty input
+    // the result is needMore. Every other result consumes at least one byte.
+    DecodeResult decode(std::string_view bytes, int idleMs) const;
+
+    // How long the caller should wait before calling again with needMore input; -1 for ever.
+    int settleAfterMs(std::string_view bytes) const;
+
+    int escapeDelayMs() const { return escapeDelay_; }
+    bool utf8() const { return utf8_; }
+
+private:
+    struct Entry {
+        KeyId key;
+        std::uint8_t modifiers = 0;
+    };
+    struct Step;
+    Step decodeEscape(std::string_view bytes, int idleMs) const;
+    Step decodeText(std::string_view bytes, bool settled) const;
+    Step interpret(std::string_view seq) const;
+
+    int escapeDelay_;
+    bool utf8_;
+    std::map<std::string, Entry, std::less<>> table_;
+};
+
+// The input event in printable form for the input log: "key Ctrl+K 0x250B shift=04",
+// "mouseDown 1 at 10,3", "paste 12 bytes".
+std::string describeEvent(const InputEvent& ev);
+// Bytes in printable form: ESC as \e, control bytes as ^X (DEL ^?), \ and ^ escaped with \,
+// bytes from 0x80 up as \xHH.
+std::string printableBytes(std::string_view bytes);
+
+}  // namespace platform

@@ -1,0 +1,154 @@
+#include "platform/signals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+
+namespace platform {
+
+namespace {
+
+constexpr int flaggedSignals[] = {SIGWINCH, SIGTSTP, SIGCONT, SIGHUP, SIGTERM, SIGINT, SIGQUIT};
+constexpr int fatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// Written by write() from a handler, so kept in one constant.
+constexpr char resetString[] =
+    "\x1b[0m"       // attributes off
+    "\x1b[?1002l"   // mouse button-event tracking off
+    "\x1b[?1006l"   // SGR mouse coordinates off
+    "\x1b[?2004l"   // bracketed paste off
+    "\x1b[0 q"      // cursor shape: the terminal's default
+    "\x1b[?25h"     // cursor shown
+    "\x1b[?1049l";  // normal screen
+
+volatile std::sig_atomic_t pending[std::size(flaggedSignals)];
+int pipeFds[2] = {-1, -1};
+bool installed = false;
+
+// The terminal to restore on a fatal signal. The handler reads these while the main program
+// may be changing them, so the modes are swapped in through an atomic index.
+struct termios restoreModes[2];
+std::atomic<int> restoreIndex{-1};
+std::atomic<int> restoreTty{-1};
+std::atomic<int> restoreOut{-1};
+
+struct sigaction savedInt, savedQuit;
+bool interactiveIgnored = false;
+
+extern "C" void onFlaggedSignal(int sig) {
+    int saved = errno;
+    for (std::size_t i = 0; i < std::size(flaggedSignals); ++i)
+        if (flaggedSignals[i] == sig) pending[i] = 1;
+    if (pipeFds[1] >= 0) {
+        char byte = static_cast<char>(sig);
+        ssize_t ignored = write(pipeFds[1], &byte, 1);  // a full pipe already wakes the reader
+        (void)ignored;
+    }
+    errno = saved;
+}
+
+extern "C" void onFatalSignal(int sig) {
+    int index = restoreIndex.load();
+    int out = restoreOut.load();
+    if (index >= 0 && out >= 0) {
+        ssize_t ignored = write(out, resetString, sizeof resetString - 1);
+        (void)ignored;
+        tcsetattr(restoreTty.load(), TCSANOW, &restoreModes[index]);
+    }
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(sig, &dfl, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(sig);
+}
+
+void setHandler(int sig, void (*handler)(int), int flags) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = flags;
+    sigaction(sig, &sa, nullptr);
+}
+
+}  // namespace
+
+bool installSignalHandlers() {
+    if (installed) return pipeFds[0] >= 0;
+    installed = true;
+    bool ok = pipe2(pipeFds, O_NONBLOCK | O_CLOEXEC) == 0;
+    if (!ok) pipeFds[0] = pipeFds[1] = -1;
+    for (int sig : flaggedSignals) setHandler(sig, onFlaggedSignal, SA_RESTART);
+    for (int sig : fatalSignals) setHandler(sig, onFatalSignal, 0);
+    setHandler(SIGXFSZ, SIG_IGN, 0);
+    return ok;
+}
+
+int signalPipeFd() { return pipeFds[0]; }
+
+std::vector<int> takePendingSignals() {
+    if (pipeFds[0] >= 0) {
+        char buf[64];
+        while (read(pipeFds[0], buf, sizeof buf) > 0) {
+        }
+    }
+    std::vector<int> out;
+    for (std::size_t i = 0; i < std::size(flaggedSignals); ++i) {
+        if (pending[i]) {
+            pending[i] = 0;
+            out.push_back(flaggedSignals[i]);
+        }
+    }
+    return out;
+}
+
+void setTerminalToRestore(int ttyFd, int outFd, const struct termios* modes) {
+    if (!modes) {
+        restoreIndex.store(-1);
+        return;
+    }
+    int next = restoreIndex.load() == 0 ? 1 : 0;
+    restoreModes[next] = *modes;
+    restoreTty.store(ttyFd);
+    restoreOut.store(outFd);
+    restoreIndex.store(next);
+}
+
+std::string_view terminalResetString() { return {resetString, sizeof resetString - 1}; }
+
+void ignoreInteractiveSignals() {
+    if (interactiveIgnored) return;
+    struct sigaction ign {};
+    ign.sa_handler = SIG_IGN;
+    sigemptyset(&ign.sa_mask);
+    sigaction(SIGINT, &ign, &savedInt);
+    sigaction(SIGQUIT, &ign, &savedQuit);
+    interactiveIgnored = true;
+}
+
+void restoreInteractiveSignals() {
+    if (!interactiveIgnored) return;
+    sigaction(SIGINT, &savedInt, nullptr);
+    sigaction(SIGQUIT, &savedQuit, nullptr);
+    interactiveIgnored = false;
+}
+
+void resetSignalsForChild() {
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (sig == SIGKILL || sig == SIGSTOP) continue;
+        signal(sig, SIG_DFL);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+}  // namespace platform

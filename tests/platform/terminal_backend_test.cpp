@@ -1,0 +1,238 @@
+#include "platform/terminal_backend.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "platform/event.h"
+#include "platform/keys.h"
+#include "platform/screen.h"
+
+namespace platform {
+namespace {
+
+// The backend on the slave side of a pseudo-terminal; the test plays the terminal emulator
+// on the master side.
+class TerminalBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        unsetenv("NO_COLOR");
+        unsetenv("ESCDELAY");
+        unsetenv("LORAPAD_INPUT_LOG");
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master_, 0);
+        ASSERT_EQ(grantpt(master_), 0);
+        ASSERT_EQ(unlockpt(master_), 0);
+        slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+        ASSERT_GE(slave_, 0);
+        winsize ws{};
+        ws.ws_col = 40;
+        ws.ws_row = 12;
+        ioctl(master_, TIOCSWINSZ, &ws);
+        ASSERT_EQ(tcgetattr(slave_, &before_), 0);
+        std::setlocale(LC_ALL, "C.UTF-8");
+    }
+    void TearDown() override {
+        backend_.reset();
+        if (slave_ >= 0) close(slave_);
+        if (master_ >= 0) close(master_);
+    }
+    void start(const char* term = "xterm-256color") {
+        TerminalOptions o;
+        o.inputFd = slave_;
+        o.outputFd = slave_;
+        o.termName = term;
+        o.handleSignals = false;
+        backend_ = createTerminalBackend(o);
+        ASSERT_TRUE(backend_);
+    }
+    // Everything the backend has written so far.
+    std::string output() {
+        std::string out;
+        char buf[8192];
+        pollfd p{master_, POLLIN, 0};
+        while (poll(&p, 1, 20) == 1) {
+            ssize_t n = read(master_, buf, sizeof buf);
+            if (n <= 0) break;
+            out.append(buf, static_cast<std::size_t>(n));
+        }
+        return out;
+    }
+    void type(std::string_view bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    std::vector<InputEvent> waitFor(int ms) {
+        std::vector<InputEvent> ev;
+        backend_->wait(ms, ev);
+        return ev;
+    }
+    bool sameModes(const termios& a, const termios& b) {
+        return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+               std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+    }
+
+    int master_ = -1, slave_ = -1;
+    termios before_{};
+    std::unique_ptr<Backend> backend_;
+};
+
+ScreenBuffer desktop(Point size) {
+    ScreenBuffer s(size);
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x) s.at(x, y) = {0xB1, 0x71};
+    return s;
+}
+
+TEST_F(TerminalBackendTest, SendsOnlyWhatChanged) {
+    start();
+    EXPECT_EQ(backend_->size(), (Point{40, 12}));
+    ScreenBuffer s = desktop(backend_->size());
+    CursorState cursor;
+    backend_->flush(s, cursor);
+    std::string full = output();
+    EXPECT_NE(full.find("\xe2\x96\x92"), std::string::npos);  // 0xB1 as its Unicode glyph
+    EXPECT_NE(full.find("\x1b[?1002h\x1b[?1006h"), std::string::npos);
+    EXPECT_NE(full.find("\x1b[?2004h"), std::string::npos);
+
+    backend_->flush(s, cursor);
+    EXPECT_EQ(output(), "");  // nothing changed, nothing sent
+
+    s.at(20, 5) = {'A', 0x1E};  // yellow on blue
+    backend_->flush(s, cursor);
+    std::string one = output();
+    EXPECT_LT(one.size(), 48u) << one;
+    EXPECT_NE(one.find('A'), std::string::npos);
+    EXPECT_NE(one.find("93"), std::string::npos) << "bright yellow is colour 11";
+    EXPECT_NE(one.find("44"), std::string::npos) << "PC blue is terminal colour 4";
+}
+
+TEST_F(TerminalBackendTest, CursorShapeFollowsTheInsertState) {
+    start();
+    ScreenBuffer s = desktop(backend_->size());
+    CursorState c{{3, 4}, true, false};
+    backend_->flush(s, c);
+    EXPECT_NE(output().find("\x1b[4 q"), std::string::npos);  // underline
+    c.block = true;
+    backend_->flush(s, c);
+    EXPECT_NE(output().find("\x1b[2 q"), std::string::npos);  // block
+    c.visible = false;
+    backend_->flush(s, c);
+    EXPECT_NE(output().find("\x1b[?25l"), std::string::npos);
+}
+
+TEST_F(TerminalBackendTest, DecodesInputAndSettlesEscape) {
+    start();
+    type("\x1b[1;5D\x1b[<0;3;4M");
+    auto ev = waitFor(1000);
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_EQ(keyName(ev[0].keyCode, ev[0].shift), "Ctrl+Left");
+    EXPECT_EQ(ev[1].kind, InputEvent::mouseDown);
+    EXPECT_EQ(ev[1].where, (Point{2, 3}));
+    type("\x1b");
+    ev = waitFor(2000);  // the Escape delay passes inside the wait
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_EQ(ev[0].keyCode, keyEsc);
+    EXPECT_EQ(backend_->wait(0, ev), WaitResult::timeout);
+}
+
+TEST_F(TerminalBackendTest, InputLogShowsBytesAndEvents) {
+    char path[] = "/tmp/lorapad-input-log-XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    setenv("LORAPAD_INPUT_LOG", path, 1);
+    start("screen-256color");
+    type("\x1b[1;2C\x7f");
+    waitFor(1000);
+    backend_->shutdown();
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    unlink(path);
+    EXPECT_NE(text.str().find("start TERM=screen-256color"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("bytes \\e[1;2C^?"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("event key Shift+Right 0x4D00 shift=02"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("event key Backspace 0x0E08 shift=00"), std::string::npos) << text.str();
+}
+
+TEST_F(TerminalBackendTest, SuspendResumeAndShutdownRestoreTheModes) {
+    start();
+    ScreenBuffer s = desktop(backend_->size());
+    backend_->flush(s, {});
+    output();
+    termios raw{};
+    tcgetattr(slave_, &raw);
+    EXPECT_FALSE(raw.c_lflag & (ICANON | ISIG | ECHO));
+    EXPECT_FALSE(raw.c_iflag & (IXON | ICRNL));
+
+    backend_->suspend();
+    std::string off = output();
+    EXPECT_NE(off.find("\x1b[?1002l"), std::string::npos);
+    EXPECT_NE(off.find("\x1b[?2004l"), std::string::npos);
+    termios now{};
+    tcgetattr(slave_, &now);
+    EXPECT_TRUE(sameModes(now, before_));
+
+    backend_->resume();
+    backend_->flush(s, {});
+    std::string again = output();
+    EXPECT_NE(again.find("\x1b[?1002h"), std::string::npos);
+    EXPECT_GE(again.size(), 40u * 12u);  // everything sent again
+    tcgetattr(slave_, &now);
+    EXPECT_FALSE(now.c_lflag & ICANON);
+
+    backend_->shutdown();
+    std::string last = output();
+    EXPECT_NE(last.find("\x1b[?1006l"), std::string::npos);
+    EXPECT_NE(last.find("\x1b[?1049l"), std::string::npos);  // normal screen
+    tcgetattr(slave_, &now);
+    EXPECT_TRUE(sameModes(now, before_));
+    backend_->shutdown();  // a second shutdown does nothing
+    EXPECT_EQ(output(), "");
+}
+
+TEST_F(TerminalBackendTest, NoColorRunsMonochrome) {
+    setenv("NO_COLOR", "1", 1);
+    start();
+    ScreenBuffer s(backend_->size());
+    for (int x = 0; x < 10; ++x) s.at(x, 0) = {'M', 0x70};
+    backend_->flush(s, {});
+    std::string out = output();
+    // Select Graphic Rendition sequences: no colour numbers at all, but reverse video.
+    EXPECT_FALSE(std::regex_search(out, std::regex("\x1b\\[[0-9;]*(3|4|9|10)[0-9]m|\x1b\\[[0-9;]*[34]8;5"))) << "no colours";
+    EXPECT_TRUE(std::regex_search(out, std::regex("\x1b\\[([0-9;]*;)?7mMMMM"))) << "the menu bar shows reversed";
+}
+
+TEST_F(TerminalBackendTest, UnknownTerminalIsRefused) {
+    TerminalOptions o;
+    o.inputFd = slave_;
+    o.outputFd = slave_;
+    o.termName = "no-such-terminal-type";
+    o.handleSignals = false;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(createTerminalBackend(o));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("no-such-terminal-type"), std::string::npos);
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    o.inputFd = pipeFds[0];
+    o.termName = "xterm";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(createTerminalBackend(o));  // not a terminal
+    testing::internal::GetCapturedStderr();
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+}
+
+}  // namespace
+}  // namespace platform
