@@ -4,6 +4,7 @@
 #include "calculator/calculator_dialog.h"
 #include "editor/commands.h"
 #include "editor/editor_dialogs.h"
+#include "editor/file_names.h"
 #include "platform/chdir_dialog.h"
 #include "platform/desktop.h"
 #include "platform/dialog_data.h"
