@@ -1,0 +1,293 @@
+// Keyboard and mouse input: the key maps, the two-key prefixes, typing, the command table, the
+// mouse loop with dragging and auto-repeat scrolling, and the scroll bars' change notices.
+#include <algorithm>
+
+#include "editor/commands.h"
+#include "editor/text_editor.h"
+
+namespace editor {
+
+namespace {
+
+constexpr std::uint16_t prefixCommand = 0xFF00;
+
+constexpr KeyMapEntry mainKeyMap[] = {
+    {0x0001, cmdWordLeft},       // Ctrl+A
+    {0x0003, cmdPageDown},       // Ctrl+C
+    {0x0004, cmdCursorRight},    // Ctrl+D
+    {0x0005, cmdLineUp},         // Ctrl+E
+    {0x0006, cmdWordRight},      // Ctrl+F
+    {0x0007, cmdDeleteChar},     // Ctrl+G
+    {0x0008, cmdBackspace},      // Ctrl+H, Backspace
+    {0x000B, prefixCommand | keyStateCtrlK},  // Ctrl+K
+    {0x000C, cmdSearchAgain},    // Ctrl+L
+    {0x000D, cmdNewLine},        // Ctrl+M, Enter
+    {0x000F, cmdToggleAutoIndent},  // Ctrl+O
+    {0x0011, prefixCommand | keyStateCtrlQ},  // Ctrl+Q
+    {0x0012, cmdPageUp},         // Ctrl+R
+    {0x0013, cmdCursorLeft},     // Ctrl+S
+    {0x0014, cmdDeleteWord},     // Ctrl+T
+    {0x0015, cmdUndo},           // Ctrl+U
+    {0x0016, cmdToggleInsert},   // Ctrl+V
+    {0x0018, cmdLineDown},       // Ctrl+X
+    {0x0019, cmdDeleteLine},     // Ctrl+Y
+    {0x4B00, cmdCursorLeft},     // Left
+    {0x4D00, cmdCursorRight},    // Right
+    {0x7300, cmdWordLeft},       // Ctrl+Left
+    {0x7400, cmdWordRight},      // Ctrl+Right
+    {0x4700, cmdLineHome},       // Home
+    {0x4F00, cmdLineEnd},        // End
+    {0x4800, cmdLineUp},         // Up
+    {0x5000, cmdLineDown},       // Down
+    {0x4900, cmdPageUp},         // PgUp
+    {0x5100, cmdPageDown},       // PgDn
+    {0x8400, cmdBufferStart},    // Ctrl+PgUp
+    {0x7600, cmdBufferEnd},      // Ctrl+PgDn
+    {0x5200, cmdToggleInsert},   // Ins
+    {0x5300, cmdDeleteChar},     // Del
+    {0x0500, cmdPaste},          // Shift+Ins
+    {0x0700, cmdCut},            // Shift+Del
+    {0x0400, cmdCopy},           // Ctrl+Ins
+    {0x0600, cmdClear},          // Ctrl+Del
+};
+
+// Looked up with the normalised code: letters in upper case, Ctrl+letter as the letter.
+constexpr KeyMapEntry ctrlQKeyMap[] = {
+    {0x0041, cmdReplace},            // A
+    {0x0043, cmdBufferEnd},          // C
+    {0x0044, cmdLineEnd},            // D
+    {0x0046, cmdFind},               // F
+    {0x0048, cmdDeleteToLineStart},  // H
+    {0x0052, cmdBufferStart},        // R
+    {0x0053, cmdLineHome},           // S
+    {0x0059, cmdDeleteToLineEnd},    // Y
+};
+
+constexpr KeyMapEntry ctrlKKeyMap[] = {
+    {0x0042, cmdStartSelection},  // B
+    {0x0043, cmdPaste},           // C
+    {0x0048, cmdHideSelection},   // H
+    {0x004B, cmdCopy},            // K
+    {0x0059, cmdCut},             // Y
+};
+
+static_assert(std::size(mainKeyMap) == 37);
+static_assert(std::size(ctrlQKeyMap) == 8);
+static_assert(std::size(ctrlKKeyMap) == 5);
+
+// The numeric keypad's scan codes, Home (0x47) to PgDn (0x51).
+constexpr std::uint8_t firstKeypadScan = 0x47;
+constexpr std::uint8_t lastKeypadScan = 0x51;
+
+// Runs one command of the editor's own table; false for a command it does not know.
+bool runEditorCommand(TextEditor& e, std::uint16_t command, std::uint8_t mode) {
+    const std::uint16_t c = e.cursorOffset;
+    const auto page = static_cast<std::int16_t>(e.size.y - 1);
+    switch (command) {
+        case cmdCut: e.cutToClipboard(); break;
+        case cmdCopy: e.copyToClipboard(); break;
+        case cmdPaste: e.pasteFromClipboard(); break;
+        case cmdUndo: e.undo(); break;
+        case cmdClear: e.deleteSelection(); break;
+        case cmdCursorLeft: e.moveCursor(e.prevChar(c), mode); break;
+        case cmdCursorRight: e.moveCursor(e.nextChar(c), mode); break;
+        case cmdWordLeft: e.moveCursor(e.prevWord(c), mode); break;
+        case cmdWordRight: e.moveCursor(e.nextWord(c), mode); break;
+        case cmdLineHome: e.moveCursor(e.lineStart(c), mode); break;
+        case cmdLineEnd: e.moveCursor(e.lineEnd(c), mode); break;
+        case cmdLineUp: e.moveCursor(e.moveLines(c, -1), mode); break;
+        case cmdLineDown: e.moveCursor(e.moveLines(c, 1), mode); break;
+        case cmdPageUp: e.moveCursor(e.moveLines(c, static_cast<std::int16_t>(-page)), mode); break;
+        case cmdPageDown: e.moveCursor(e.moveLines(c, page), mode); break;
+        case cmdBufferStart: e.moveCursor(0, mode); break;
+        case cmdBufferEnd: e.moveCursor(e.textLength, mode); break;
+        case cmdNewLine: e.insertLineBreak(); break;
+        case cmdBackspace: e.deleteRange(e.prevChar(c), c, true); break;
+        case cmdDeleteChar: e.deleteRange(c, e.nextChar(c), true); break;
+        case cmdDeleteWord: e.deleteRange(c, e.nextWord(c), false); break;
+        case cmdDeleteToLineStart: e.deleteRange(e.lineStart(c), c, false); break;
+        case cmdDeleteToLineEnd: e.deleteRange(c, e.lineEnd(c), false); break;
+        case cmdDeleteLine: e.deleteRange(e.lineStart(c), e.nextLine(c), false); break;
+        case cmdToggleInsert: e.toggleInsertMode(); break;
+        case cmdStartSelection: e.startSelection(); break;
+        case cmdHideSelection: e.hideSelection(); break;
+        case cmdToggleAutoIndent: e.autoIndent = !e.autoIndent; break;
+        default: return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+const std::array<KeyMap, 3> keyMaps{KeyMap{mainKeyMap}, KeyMap{ctrlQKeyMap}, KeyMap{ctrlKKeyMap}};
+
+std::uint16_t lookUpKey(KeyMap map, std::uint16_t keyCode) {
+    const std::uint8_t ch = keyCode & 0xFF;
+    const std::uint8_t scan = keyCode >> 8;
+    for (const KeyMapEntry& e : map) {
+        const std::uint8_t entryScan = e.keyCode >> 8;
+        if ((e.keyCode & 0xFF) == ch && (entryScan == 0 || entryScan == scan)) return e.command;
+    }
+    return 0;
+}
+
+void TextEditor::convertEvent(platform::Event& event) {
+    if (event.what != platform::eventKeyDown) return;
+    const std::uint8_t scan = event.keyDown.scanCode();
+    // With Shift the keypad reports its digits; without them the keys are cursor keys again.
+    if (event.shiftHeld() && scan >= firstKeypadScan && scan <= lastKeypadScan)
+        event.keyDown.keyCode = static_cast<std::uint16_t>(scan << 8);
+    std::uint16_t code = event.keyDown.keyCode;
+    if (keyState != keyStateNone) {
+        std::uint8_t ch = code & 0xFF;
+        if (ch >= 1 && ch <= 26) ch = static_cast<std::uint8_t>(ch + 0x40);
+        if (ch >= 0x61 && ch <= 0x7A) ch = static_cast<std::uint8_t>(ch - 0x20);
+        code = static_cast<std::uint16_t>((code & 0xFF00) | ch);
+    }
+    const std::size_t map = static_cast<std::size_t>(keyState) < keyMaps.size() ? keyState : 0;
+    const std::uint16_t command = lookUpKey(keyMaps[map], code);
+    keyState = keyStateNone;
+    if (command == 0) return;
+    if ((command & 0xFF00) == prefixCommand) {
+        keyState = static_cast<std::int16_t>(command & 0xFF);
+        clearEvent(event);
+        return;
+    }
+    event.what = platform::eventCommand;
+    event.message = {command, nullptr};
+}
+
+void TextEditor::handleEvent(platform::Event& event) {
+    platform::View::handleEvent(event);
+    convertEvent(event);
+    const bool centre = !isCursorLineVisible();
+    std::uint8_t mode = (selecting || event.shiftHeld()) ? selectExtend : 0;
+
+    switch (event.what) {
+        case platform::eventMouseDown: {
+            if (event.mouse.doubleClick) mode |= selectLines;
+            do {
+                lockUpdates();
+                if (event.what == platform::eventMouseAuto) {
+                    const platform::Point local = makeLocal(event.mouse.where);
+                    int x = scrollOffset.x;
+                    int y = scrollOffset.y;
+                    if (local.x < 0) --x;
+                    else if (local.x >= size.x) ++x;
+                    if (local.y < 0) --y;
+                    else if (local.y >= size.y) ++y;
+                    scrollTo(x, y);
+                }
+                moveCursor(mouseOffset(event.mouse.where), mode);
+                mode |= selectExtend;
+                unlockUpdates();
+            } while (mouseEvent(event, platform::eventMouseMove | platform::eventMouseAuto));
+            clearEvent(event);
+            break;
+        }
+        case platform::eventKeyDown: {
+            const std::uint8_t c = event.keyDown.charCode();
+            if (c != 9 && c < 0x20) break;  // extended keys and unmapped controls pass on
+            lockUpdates();
+            // A line break is never overwritten: at a line's end the character goes in.
+            if (overwrite && !hasSelection() && lineEnd(cursorOffset) != cursorOffset)
+                selectionEnd = nextChar(cursorOffset);
+            insertText(&c, 1, false);
+            keepCursorInView(centre);
+            unlockUpdates();
+            clearEvent(event);
+            break;
+        }
+        case platform::eventPaste:
+            lockUpdates();
+            insertPaste(event.paste);
+            keepCursorInView(centre);
+            unlockUpdates();
+            clearEvent(event);
+            break;
+        case platform::eventCommand: {
+            const std::uint16_t command = event.message.command;
+            if (command == cmdFind || command == cmdReplace || command == cmdSearchAgain) {
+                if (command == cmdFind) find();
+                else if (command == cmdReplace) replace();
+                else searchAndReplace();
+                clearEvent(event);
+                break;
+            }
+            lockUpdates();
+            if (runEditorCommand(*this, command, mode)) {
+                keepCursorInView(centre);
+                unlockUpdates();
+                clearEvent(event);
+            } else {
+                unlockUpdates();
+            }
+            break;
+        }
+        case platform::eventBroadcast:
+            if (event.message.command == platform::cmdScrollBarChanged &&
+                event.message.infoPtr != nullptr &&
+                (event.message.infoPtr == horizontalScrollBar ||
+                 event.message.infoPtr == verticalScrollBar)) {
+                checkScrollBar(event, horizontalScrollBar, scrollOffset.x);
+                checkScrollBar(event, verticalScrollBar, scrollOffset.y);
+                clearEvent(event);
+            }
+            break;
+        default:
+            clearEvent(event);
+            break;
+    }
+}
+
+std::uint16_t TextEditor::mouseOffset(platform::Point screenPosition) {
+    const platform::Point local = makeLocal(screenPosition);
+    const int x = std::max(0, std::min(local.x, size.x - 1));
+    const int y = std::max(0, std::min(local.y, size.y - 1));
+    const std::uint16_t start =
+        moveLines(cachedLineStart, static_cast<std::int16_t>(y + scrollOffset.y - cachedLine));
+    return offsetOfColumn(start, static_cast<std::int16_t>(x + scrollOffset.x));
+}
+
+void TextEditor::moveCursor(std::uint16_t p, std::uint8_t mode) {
+    std::uint16_t anchor = p;
+    if (mode & selectExtend) anchor = cursorOffset == selectionStart ? selectionEnd : selectionStart;
+    if (p < anchor) {
+        if (mode & selectLines) {
+            p = prevLine(nextLine(p));
+            anchor = nextLine(prevLine(anchor));
+        }
+        setSelection(p, anchor, true);
+    } else {
+        if (mode & selectLines) {
+            p = nextLine(p);
+            anchor = prevLine(nextLine(anchor));
+        }
+        setSelection(anchor, p, false);
+    }
+}
+
+void TextEditor::checkScrollBar(const platform::Event& event, platform::ScrollBar* bar,
+                                std::int16_t& coordinate) {
+    if (bar == nullptr || event.message.infoPtr != bar || bar->value == coordinate) return;
+    coordinate = static_cast<std::int16_t>(bar->value);
+    requestUpdate(updateView);
+}
+
+void TextEditor::hideSelection() {
+    selecting = false;
+    setSelection(cursorOffset, cursorOffset, false);
+}
+
+void TextEditor::startSelection() {
+    hideSelection();
+    selecting = true;
+}
+
+void TextEditor::toggleInsertMode() {
+    overwrite = !overwrite;
+    // The platform shows a block cursor while this bit is set.
+    setState(platform::stateCursorInsert, !getState(platform::stateCursorInsert));
+}
+
+}  // namespace editor
