@@ -1,0 +1,52 @@
+#pragma once
+// DocumentEditor: a TextEditor bound to a file. Its buffer grows and shrinks in steps of
+// bufferStep inside the memory manager's movable-block area, and it loads its file when built.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/text_editor.h"
+
+namespace editor {
+
+class DocumentEditor : public TextEditor {
+public:
+    // An empty name makes an untitled editor. A name is expanded to a full path (fullPath) and
+    // loaded; isValid tells whether the buffer was had and the file read.
+    DocumentEditor(const platform::Rect& bounds, platform::ScrollBar* horizontalScrollBar,
+                   platform::ScrollBar* verticalScrollBar, PositionIndicator* indicator,
+                   std::string_view name);
+    ~DocumentEditor() override;
+
+    void handleEvent(platform::Event& event) override;  // TextEditor's, then Save and Save as
+    bool valid(std::uint16_t command) override;         // cmdValid: isValid; else may it close
+    void doneBuffer() override;
+    void initBuffer() override;  // a block of bufferStep bytes; bufferSize stays 0
+    // Capacity := size rounded: 0 to bufferStep, above 61440 to maxTextLength, else up to a
+    // multiple of bufferStep. The text behind the cursor and the saved undo bytes in front of
+    // it move to the new end.
+    bool setBufferSize(std::uint16_t size) override;
+    void updateCommands() override;  // also Save and Save as
+
+    // Reads fileName into the buffer: false (with its prompt, and an empty text) when the file
+    // is missing, not a regular file, read-only, too large, or cannot be read in full. A file
+    // with line feeds and no carriage return is held with CR LF line ends (unixLineEnds).
+    bool loadFile();
+
+    bool save();
+    bool saveAs();
+    bool writeFile();
+    // The bytes a save writes: the text, with LF alone for a Unix text.
+    std::vector<std::uint8_t> savedBytes() const;
+    // Writes the text to a new recovery file (the name plus ".SAV", ".SAV.1" ...; in $HOME when
+    // that fails; lorapad-untitled-K.SAV for an untitled text). `where` gets its path.
+    bool writeRecoveryFile(std::string& where);
+
+    // The capacity setBufferSize gives for a request.
+    static std::uint16_t roundedCapacity(std::uint16_t size);
+
+    std::string fileName;       // full path; empty for an untitled text and the clipboard
+    bool unixLineEnds = false;  // the file had LF line ends only: they are saved as LF again
+};
+
+}  // namespace editor

@@ -1,0 +1,157 @@
+#include <algorithm>
+#include <array>
+
+#include "editor/position_indicator.h"
+#include "editor/text_editor.h"
+
+namespace editor {
+
+namespace {
+
+// Window entries 6 (text normal) and 7 (text selected).
+constexpr char editorPalette[] = "\x06\x07";
+
+}  // namespace
+
+void TextEditor::lockUpdates() { ++lockCount; }
+
+void TextEditor::unlockUpdates() {
+    if (lockCount == 0) return;
+    if (--lockCount == 0) flushUpdate();
+}
+
+void TextEditor::requestUpdate(std::uint8_t flags) {
+    updateFlags |= flags;
+    if (lockCount == 0) flushUpdate();
+}
+
+void TextEditor::flushUpdate() {
+    if (updateFlags == 0) return;
+    int width = size.x;
+    int height = size.y;
+    setCursor(cursorPosition.x - scrollOffset.x, cursorPosition.y - scrollOffset.y);
+    if (updateFlags & updateView) {
+        drawView();
+    } else if (updateFlags & updateLine) {
+        int row = cursorPosition.y - scrollOffset.y;
+        if (exposed() && row >= 0 && row < height) drawRows(row, 1, lineStart(cursorOffset));
+    }
+    if (horizontalScrollBar != nullptr)
+        horizontalScrollBar->setParams(scrollOffset.x, 0, extent.x - width, width / 2, 1);
+    if (verticalScrollBar != nullptr)
+        verticalScrollBar->setParams(scrollOffset.y, 0, extent.y - height, height - 1, 1);
+    if (indicator != nullptr) indicator->setValue(cursorPosition, modified);
+    if (getState(platform::stateActive)) updateCommands();
+    updateFlags = 0;
+}
+
+void TextEditor::draw() {
+    if (size.y <= 0) return;
+    if (cachedLine != scrollOffset.y) {
+        cachedLineStart = moveLines(cachedLineStart, static_cast<std::int16_t>(scrollOffset.y - cachedLine));
+        cachedLine = scrollOffset.y;
+    }
+    drawRows(0, size.y, cachedLineStart);
+}
+
+void TextEditor::drawRows(int row, int count, std::uint16_t start) {
+    std::uint16_t colours = getColorPair(1, 2);
+    std::array<platform::Cell, columnLimit> cells;
+    int width = std::max(size.x, 0);
+    int first = std::clamp<int>(scrollOffset.x, 0, columnLimit - 1);
+    int limit = std::min(first + width, static_cast<int>(columnLimit));
+    int shown = limit - first;
+    while (count > 0) {
+        formatRow(cells.data(), start, limit, colours);
+        writeBuf(0, row, shown, 1, cells.data() + first);
+        // Only a view wider than the column limit has cells beyond it; they take the colour
+        // the row ended in.
+        if (width > shown) writeChar(shown, row, ' ', cells[limit - 1].attr, width - shown);
+        start = nextLine(start);
+        ++row;
+        --count;
+    }
+}
+
+void TextEditor::formatRow(platform::Cell* cells, std::uint16_t start, int limit,
+                           std::uint16_t colours) const {
+    const std::uint8_t normal = colours & 0xFF;
+    const std::uint8_t selected = colours >> 8;
+    int column = 0;
+    std::uint16_t p = start;
+
+    // Walks the text from p up to end at base (the buffer itself before the gap, shifted by
+    // the gap behind it). True when the row is complete.
+    auto run = [&](const std::uint8_t* base, std::uint16_t end, std::uint8_t attr) {
+        for (; p < end; ++p) {
+            std::uint8_t c = base[p];
+            if (c == 13) {
+                for (; column < limit; ++column) cells[column] = {' ', attr};
+                return true;
+            }
+            if (c == 9) {
+                do cells[column++] = {' ', attr};
+                while (column & 7);
+            } else {
+                cells[column++] = {c, attr};
+            }
+            if (static_cast<unsigned>(column) >= static_cast<unsigned>(limit)) return true;
+        }
+        return false;
+    };
+
+    const std::uint8_t* before = buffer;
+    const std::uint8_t* after = buffer + gapLength;
+    if (run(before, selectionStart, normal)) return;
+    if (run(before, cursorOffset, selected)) return;
+    if (run(after, selectionEnd, selected)) return;
+    if (run(after, textLength, normal)) return;
+    for (; column < limit; ++column) cells[column] = {' ', normal};
+}
+
+void TextEditor::scrollTo(int x, int y) {
+    x = std::max(0, std::min(x, extent.x - size.x));
+    y = std::max(0, std::min(y, extent.y - size.y));
+    if (x == scrollOffset.x && y == scrollOffset.y) return;
+    scrollOffset = {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+    requestUpdate(updateView);
+}
+
+void TextEditor::keepCursorInView(bool centre) {
+    int width = size.x;
+    int height = size.y;
+    int cx = cursorPosition.x;
+    int cy = cursorPosition.y;
+    if (centre)
+        scrollTo(cx - width + 1, cy - height / 2);
+    else
+        scrollTo(std::max<int>(cx - width + 1, std::min<int>(scrollOffset.x, cx)),
+                 std::max<int>(cy - height + 1, std::min<int>(scrollOffset.y, cy)));
+}
+
+bool TextEditor::isCursorLineVisible() const {
+    return scrollOffset.y <= cursorPosition.y && cursorPosition.y < scrollOffset.y + size.y;
+}
+
+void TextEditor::changeBounds(const platform::Rect& r) {
+    setBounds(r);
+    scrollOffset.x = static_cast<std::int16_t>(std::max(0, std::min<int>(scrollOffset.x, extent.x - size.x)));
+    scrollOffset.y = static_cast<std::int16_t>(std::max(0, std::min<int>(scrollOffset.y, extent.y - size.y)));
+    requestUpdate(updateView);
+}
+
+void TextEditor::setState(std::uint16_t bit, bool enable) {
+    platform::View::setState(bit, enable);
+    if (bit == platform::stateActive) {
+        if (horizontalScrollBar != nullptr) horizontalScrollBar->setState(platform::stateVisible, enable);
+        if (verticalScrollBar != nullptr) verticalScrollBar->setState(platform::stateVisible, enable);
+        if (indicator != nullptr) indicator->setState(platform::stateVisible, enable);
+        updateCommands();
+    } else if (bit == platform::stateExposed && enable) {
+        unlockUpdates();
+    }
+}
+
+platform::Palette TextEditor::getPalette() const { return {editorPalette, 2}; }
+
+}  // namespace editor

@@ -1,0 +1,154 @@
+#include <cstring>
+
+#include "editor/text_editor.h"
+
+namespace editor {
+
+namespace {
+
+constexpr std::uint8_t cr = 13;
+constexpr std::uint8_t lf = 10;
+constexpr std::uint8_t tab = 9;
+
+// The index of the last CR in block[0 .. length-1], or -1.
+int lastCarriageReturn(const std::uint8_t* block, int length) {
+    for (int i = length - 1; i >= 0; --i)
+        if (block[i] == cr) return i;
+    return -1;
+}
+
+}  // namespace
+
+std::uint16_t TextEditor::lineStart(std::uint16_t p) const {
+    int found = -1;
+    if (p > cursorOffset) {
+        int i = lastCarriageReturn(buffer + cursorOffset + gapLength, p - cursorOffset);
+        if (i >= 0) found = cursorOffset + i;
+    }
+    if (found < 0) {
+        int i = lastCarriageReturn(buffer, p < cursorOffset ? p : cursorOffset);
+        if (i < 0) return 0;
+        found = i;
+    }
+    auto r = static_cast<std::uint16_t>(found + 1);
+    if (r == cursorOffset || r == textLength) return r;
+    return charAt(r) == lf ? static_cast<std::uint16_t>(r + 1) : r;
+}
+
+std::uint16_t TextEditor::lineEnd(std::uint16_t p) const {
+    if (p < cursorOffset) {
+        const void* hit = std::memchr(buffer + p, cr, cursorOffset - p);
+        if (hit != nullptr) return static_cast<std::uint16_t>(static_cast<const std::uint8_t*>(hit) - buffer);
+        p = cursorOffset;
+    }
+    if (p < textLength) {
+        const std::uint8_t* after = buffer + gapLength;
+        const void* hit = std::memchr(after + p, cr, textLength - p);
+        if (hit != nullptr) return static_cast<std::uint16_t>(static_cast<const std::uint8_t*>(hit) - after);
+    }
+    return textLength;
+}
+
+std::uint16_t TextEditor::nextChar(std::uint16_t p) const {
+    if (p == textLength) return p;
+    if (p + 1 == textLength) return static_cast<std::uint16_t>(p + 1);
+    if (charAt(p) == cr && charAt(static_cast<std::uint16_t>(p + 1)) == lf)
+        return static_cast<std::uint16_t>(p + 2);
+    return static_cast<std::uint16_t>(p + 1);
+}
+
+std::uint16_t TextEditor::prevChar(std::uint16_t p) const {
+    if (p <= 1) return 0;
+    if (charAt(static_cast<std::uint16_t>(p - 2)) == cr && charAt(static_cast<std::uint16_t>(p - 1)) == lf)
+        return static_cast<std::uint16_t>(p - 2);
+    return static_cast<std::uint16_t>(p - 1);
+}
+
+std::uint16_t TextEditor::nextLine(std::uint16_t p) const { return nextChar(lineEnd(p)); }
+
+std::uint16_t TextEditor::prevLine(std::uint16_t p) const { return lineStart(prevChar(p)); }
+
+std::uint16_t TextEditor::nextWord(std::uint16_t p) const {
+    while (p < textLength && isWordCharacter(charAt(p))) p = nextChar(p);
+    while (p < textLength && !isWordCharacter(charAt(p))) p = nextChar(p);
+    return p;
+}
+
+std::uint16_t TextEditor::prevWord(std::uint16_t p) const {
+    while (p > 0 && !isWordCharacter(charAt(prevChar(p)))) p = prevChar(p);
+    while (p > 0 && isWordCharacter(charAt(prevChar(p)))) p = prevChar(p);
+    return p;
+}
+
+std::int16_t TextEditor::columnOf(std::uint16_t s, std::uint16_t p) const {
+    int column = 0;
+    for (std::uint16_t q = s; q < p; ++q) {
+        column = charAt(q) == tab ? (column | 7) + 1 : column + 1;
+        if (column >= maxLineCount) return maxLineCount;  // a 16-bit column saturates
+    }
+    return static_cast<std::int16_t>(column);
+}
+
+std::uint16_t TextEditor::offsetOfColumn(std::uint16_t s, std::int16_t c) const {
+    int position = 0;
+    std::uint16_t q = s;
+    while (position < c && q < textLength) {
+        std::uint8_t ch = charAt(q);
+        if (ch == cr) break;
+        position = ch == tab ? (position | 7) + 1 : position + 1;
+        ++q;
+    }
+    if (position > c) --q;
+    return q;
+}
+
+std::uint16_t TextEditor::moveLines(std::uint16_t p, std::int16_t n) const {
+    std::uint16_t s = lineStart(p);
+    std::int16_t c = columnOf(s, p);
+    std::uint16_t r = p;
+    int count = n;
+    while (count != 0) {
+        r = s;
+        if (count < 0) {
+            s = prevLine(s);
+            ++count;
+        } else {
+            s = nextLine(s);
+            --count;
+        }
+        if (s == r) break;  // ran into an end of the text: later steps cannot move either
+    }
+    return s != r ? offsetOfColumn(s, c) : s;
+}
+
+void TextEditor::setSelection(std::uint16_t a, std::uint16_t b, bool cursorAtStart) {
+    std::uint16_t t = cursorAtStart ? a : b;
+    bool same = (a == selectionStart && b == selectionEnd) ||
+                (a == b && selectionStart == selectionEnd);
+    std::uint8_t flags = same ? updateCursor : updateView;
+    if (t != cursorOffset) {
+        if (t > cursorOffset) {
+            std::uint16_t count = static_cast<std::uint16_t>(t - cursorOffset);
+            std::uint8_t* from = buffer + cursorOffset + gapLength;
+            cursorPosition.y = static_cast<std::int16_t>(cursorPosition.y + countCarriageReturns(from, count));
+            std::memmove(buffer + cursorOffset, from, count);
+            cursorOffset = t;
+        } else {
+            std::uint16_t count = static_cast<std::uint16_t>(cursorOffset - t);
+            cursorOffset = t;
+            cursorPosition.y = static_cast<std::int16_t>(cursorPosition.y - countCarriageReturns(buffer + t, count));
+            std::memmove(buffer + t + gapLength, buffer + t, count);
+        }
+        cachedLine = cursorPosition.y;
+        cachedLineStart = lineStart(t);
+        cursorPosition.x = columnOf(cachedLineStart, t);
+        undoDeletedCount = 0;
+        undoInsertedCount = 0;
+        setBufferSize(textLength);
+    }
+    selectionStart = a;
+    selectionEnd = b;
+    requestUpdate(flags);
+}
+
+}  // namespace editor

@@ -1,0 +1,425 @@
+// Long seeded random sessions over two editors and the clipboard, run against a plain string
+// model of the text, selection, cursor and undo record. LORAPAD_LONG=1 runs far more steps;
+// LORAPAD_SEED=n runs just that seed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "editor/document_editor.h"
+#include "editor_support.h"
+
+namespace {
+
+using namespace editor_test;
+using editor::DocumentEditor;
+
+struct Model {
+    std::string text;
+    std::size_t selStart = 0, selEnd = 0, cursor = 0;
+    std::string deleted;
+    std::size_t inserted = 0;
+    bool canUndo = true;
+    bool clipboard = false;
+    bool modified = false;
+
+    std::size_t size() const { return text.size(); }
+    bool isCr(std::size_t i) const { return text[i] == '\r'; }
+    static bool isWord(char c) {
+        unsigned char u = static_cast<unsigned char>(c);
+        return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '_';
+    }
+
+    std::size_t lineStart(std::size_t p) const {
+        std::size_t i = p;
+        while (i > 0 && text[i - 1] != '\r') --i;
+        if (i == 0) return 0;
+        if (i == cursor || i == size()) return i;
+        return text[i] == '\n' ? i + 1 : i;
+    }
+    std::size_t lineEnd(std::size_t p) const {
+        std::size_t i = text.find('\r', p);
+        return i == std::string::npos ? size() : i;
+    }
+    std::size_t nextChar(std::size_t p) const {
+        if (p == size()) return p;
+        if (p + 1 == size()) return p + 1;
+        if (text[p] == '\r' && text[p + 1] == '\n') return p + 2;
+        return p + 1;
+    }
+    std::size_t prevChar(std::size_t p) const {
+        if (p <= 1) return 0;
+        if (text[p - 2] == '\r' && text[p - 1] == '\n') return p - 2;
+        return p - 1;
+    }
+    std::size_t nextLine(std::size_t p) const { return nextChar(lineEnd(p)); }
+    std::size_t prevLine(std::size_t p) const { return lineStart(prevChar(p)); }
+    std::size_t nextWord(std::size_t p) const {
+        while (p < size() && isWord(text[p])) p = nextChar(p);
+        while (p < size() && !isWord(text[p])) p = nextChar(p);
+        return p;
+    }
+    std::size_t prevWord(std::size_t p) const {
+        while (p > 0 && !isWord(text[prevChar(p)])) p = prevChar(p);
+        while (p > 0 && isWord(text[prevChar(p)])) p = prevChar(p);
+        return p;
+    }
+    std::size_t offsetOfColumn(std::size_t s, int c) const {
+        int pos = 0;
+        std::size_t q = s;
+        while (pos < c && q < size() && text[q] != '\r') {
+            pos = text[q] == '\t' ? (pos | 7) + 1 : pos + 1;
+            ++q;
+        }
+        return pos > c ? q - 1 : q;
+    }
+    std::size_t moveLines(std::size_t p, int n) const {
+        std::size_t s = lineStart(p);
+        int c = columnIn(text, s, p);
+        std::size_t r = p;
+        while (n != 0) {
+            r = s;
+            if (n < 0) {
+                s = prevLine(s);
+                ++n;
+            } else {
+                s = nextLine(s);
+                --n;
+            }
+        }
+        return s != r ? offsetOfColumn(s, c) : s;
+    }
+
+    void setSelection(std::size_t a, std::size_t b, bool atStart) {
+        std::size_t t = atStart ? a : b;
+        if (t != cursor) {
+            deleted.clear();
+            inserted = 0;
+            cursor = t;
+        }
+        selStart = a;
+        selEnd = b;
+    }
+
+    bool replace(const std::string& bytes, bool allowUndo, bool selectText) {
+        std::size_t selLen = selEnd - selStart;
+        if (selLen == 0 && bytes.empty()) return true;
+        std::size_t saveLen = 0;
+        if (allowUndo) {
+            if (cursor == selStart)
+                saveLen = selLen;
+            else if (selLen > inserted)
+                saveLen = selLen - inserted;
+        }
+        std::size_t held = size() + deleted.size();
+        std::size_t newSize = held - selLen + saveLen + bytes.size();
+        int lines = countCr(text, 0, size()) - countCr(text, selStart, selEnd) + countCr(bytes, 0, bytes.size()) + 1;
+        if ((newSize > held && newSize > 65520) || lines > 32767) {
+            selStart = selEnd = cursor;
+            return false;
+        }
+        if (allowUndo && selLen > 0) {
+            if (cursor == selEnd) {
+                deleted = text.substr(selStart, saveLen) + deleted;
+                inserted -= selLen - saveLen;
+            } else {
+                deleted += text.substr(selStart, selLen);
+            }
+        }
+        text.replace(selStart, selLen, bytes);
+        cursor = selStart + bytes.size();
+        if (!selectText) selStart = cursor;
+        selEnd = cursor;
+        if (allowUndo) inserted += bytes.size();
+        if (!clipboard) modified = true;
+        return true;
+    }
+    bool insert(const std::string& bytes) { return replace(bytes, canUndo, false); }
+    void deleteSelection() { replace("", canUndo, false); }
+    void deleteRange(std::size_t start, std::size_t end, bool selectionInstead) {
+        if (selectionInstead && selStart != selEnd) {
+            deleteSelection();
+            return;
+        }
+        setSelection(cursor, end, true);
+        deleteSelection();
+        setSelection(start, cursor, false);
+        deleteSelection();
+    }
+    void lineBreak(bool autoIndent) {
+        std::string indent;
+        for (std::size_t p = lineStart(cursor); p < cursor && (text[p] == ' ' || text[p] == '\t'); ++p)
+            indent += text[p];
+        if (!insert("\r\n")) return;
+        if (autoIndent && !indent.empty()) insert(indent);
+    }
+    void undo() {
+        if (deleted.empty() && inserted == 0) return;
+        selStart = cursor - inserted;
+        selEnd = cursor;
+        std::string n = deleted;
+        deleted.clear();
+        inserted = 0;
+        replace(n, false, true);
+    }
+    std::string selected() const { return text.substr(selStart, selEnd - selStart); }
+};
+
+::testing::AssertionResult agree(const DocumentEditor& e, const Model& m) {
+    if (textOf(e) != m.text) return ::testing::AssertionFailure() << "text differs (" << e.textLength << " vs " << m.size() << " bytes)";
+    if (e.selectionStart != m.selStart || e.selectionEnd != m.selEnd || e.cursorOffset != m.cursor)
+        return ::testing::AssertionFailure() << "selection " << e.selectionStart << ".." << e.selectionEnd << " cursor "
+                                             << e.cursorOffset << ", model " << m.selStart << ".." << m.selEnd << " cursor " << m.cursor;
+    if (savedUndoBytes(e) != m.deleted || e.undoInsertedCount != m.inserted)
+        return ::testing::AssertionFailure() << "undo record " << e.undoDeletedCount << "/" << e.undoInsertedCount
+                                             << ", model " << m.deleted.size() << "/" << m.inserted;
+    if (e.modified != m.modified) return ::testing::AssertionFailure() << "modified " << e.modified;
+    return checkInvariants(e, true);
+}
+
+std::string randomBytes(std::mt19937& rng, int maxLength) {
+    static const char* pieces[] = {"a", "b", "Z", "_", "1", " ", " ", "\t", "\r", "\n", "\r\n", "\r\n", "\x82", "\xFF", "ab", "\n\r"};
+    std::uniform_int_distribution<int> piece(0, std::size(pieces) - 1);
+    std::uniform_int_distribution<int> count(1, maxLength);
+    std::string s;
+    for (int n = count(rng); n > 0; --n) s += pieces[piece(rng)];
+    return s;
+}
+
+std::string bigChunk(std::mt19937& rng) {
+    std::uniform_int_distribution<int> length(2000, 30000);
+    std::uniform_int_distribution<int> lineLength(0, 120);
+    std::string s;
+    int n = length(rng);
+    while (static_cast<int>(s.size()) < n) {
+        s.append(static_cast<std::size_t>(lineLength(rng)), 'x');
+        s += "\r\n";
+    }
+    return s;
+}
+
+struct Session {
+    explicit Session(unsigned seed)
+        : rng(seed),
+          a(platform::Rect(0, 0, 40, 10), nullptr, nullptr, nullptr, ""),
+          b(platform::Rect(0, 0, 20, 5), nullptr, nullptr, nullptr, ""),
+          clip(platform::Rect(0, 0, 30, 8), nullptr, nullptr, nullptr, "") {
+        clip.canUndo = false;
+        editor::clipboardEditor = &clip;
+        clipModel.canUndo = false;
+        clipModel.clipboard = true;
+    }
+    ~Session() { editor::clipboardEditor = nullptr; }
+
+    std::mt19937 rng;
+    PromptRecorder prompts;
+    DocumentEditor a, b, clip;
+    Model aModel, bModel, clipModel;
+    int steps = 0;
+
+    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+
+    // One random step on one editor; a failure describes the mismatch.
+    ::testing::AssertionResult step() {
+        int which = pick(0, 9);
+        DocumentEditor& e = which < 4 ? a : which < 8 ? b : clip;
+        Model& m = which < 4 ? aModel : which < 8 ? bModel : clipModel;
+        const std::size_t c = m.cursor;
+        auto same = [&](std::size_t editorValue, std::size_t modelValue, const char* what) {
+            if (editorValue == modelValue) return ::testing::AssertionSuccess();
+            return ::testing::AssertionFailure() << what << " gives " << editorValue << ", model " << modelValue;
+        };
+        auto moveTo = [&](std::size_t p, bool extend) {
+            std::size_t anchor = p;
+            if (extend) anchor = m.cursor == m.selStart ? m.selEnd : m.selStart;
+            if (p < anchor) {
+                e.setSelection(static_cast<std::uint16_t>(p), static_cast<std::uint16_t>(anchor), true);
+                m.setSelection(p, anchor, true);
+            } else {
+                e.setSelection(static_cast<std::uint16_t>(anchor), static_cast<std::uint16_t>(p), false);
+                m.setSelection(anchor, p, false);
+            }
+        };
+        auto p16 = [](std::size_t p) { return static_cast<std::uint16_t>(p); };
+        bool extend = pick(0, 3) == 0;
+        std::size_t expected = 0, actual = 0;
+        const char* what = "";
+        switch (pick(0, 24)) {
+            case 0: case 1: case 2: case 3: {
+                std::string s = randomBytes(rng, 6);
+                bool ok = e.insertText(s, false);
+                if (ok != m.insert(s)) return ::testing::AssertionFailure() << "insertText result " << ok;
+                break;
+            }
+            case 4: {
+                std::string s = pick(0, 1) ? bigChunk(rng) : randomBytes(rng, 40);
+                bool ok = e.insertText(s, pick(0, 1) == 0 ? false : false);
+                if (ok != m.insert(s)) return ::testing::AssertionFailure() << "big insert result " << ok;
+                break;
+            }
+            case 5: {
+                std::string s = randomBytes(rng, 10);
+                std::string converted;
+                for (std::size_t i = 0; i < s.size(); ++i) {
+                    if (s[i] == '\r' || s[i] == '\n') {
+                        converted += "\r\n";
+                        if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+                    } else {
+                        converted += s[i];
+                    }
+                }
+                bool ok = e.insertPaste(s);
+                if (ok != m.insert(converted)) return ::testing::AssertionFailure() << "paste result " << ok;
+                break;
+            }
+            case 6: {
+                e.autoIndent = pick(0, 1) == 1;
+                e.insertLineBreak();
+                m.lineBreak(e.autoIndent);
+                break;
+            }
+            case 7:
+                if (auto r = same(e.prevChar(p16(c)), m.prevChar(c), "prevChar"); !r) return r;
+                e.deleteRange(e.prevChar(p16(c)), p16(c), true);
+                m.deleteRange(m.prevChar(c), c, true);
+                break;
+            case 8:
+                if (auto r = same(e.nextChar(p16(c)), m.nextChar(c), "nextChar"); !r) return r;
+                e.deleteRange(p16(c), e.nextChar(p16(c)), true);
+                m.deleteRange(c, m.nextChar(c), true);
+                break;
+            case 9:
+                if (auto r = same(e.nextWord(p16(c)), m.nextWord(c), "nextWord"); !r) return r;
+                e.deleteRange(p16(c), e.nextWord(p16(c)), false);
+                m.deleteRange(c, m.nextWord(c), false);
+                break;
+            case 10:
+                if (auto r = same(e.lineStart(p16(c)), m.lineStart(c), "lineStart"); !r) return r;
+                if (auto r = same(e.nextLine(p16(c)), m.nextLine(c), "nextLine"); !r) return r;
+                e.deleteRange(e.lineStart(p16(c)), e.nextLine(p16(c)), false);
+                m.deleteRange(m.lineStart(c), m.nextLine(c), false);
+                break;
+            case 11: case 12: {
+                int kind = pick(0, 9);
+                int n = pick(-12, 12);
+                switch (kind) {
+                    case 0: expected = m.prevChar(c); actual = e.prevChar(p16(c)); what = "prevChar"; break;
+                    case 1: expected = m.nextChar(c); actual = e.nextChar(p16(c)); what = "nextChar"; break;
+                    case 2: expected = m.prevWord(c); actual = e.prevWord(p16(c)); what = "prevWord"; break;
+                    case 3: expected = m.nextWord(c); actual = e.nextWord(p16(c)); what = "nextWord"; break;
+                    case 4: expected = m.lineStart(c); actual = e.lineStart(p16(c)); what = "lineStart"; break;
+                    case 5: expected = m.lineEnd(c); actual = e.lineEnd(p16(c)); what = "lineEnd"; break;
+                    case 6: expected = m.moveLines(c, n); actual = e.moveLines(p16(c), static_cast<std::int16_t>(n)); what = "moveLines"; break;
+                    case 7: expected = m.prevLine(c); actual = e.prevLine(p16(c)); what = "prevLine"; break;
+                    case 8: expected = m.nextLine(c); actual = e.nextLine(p16(c)); what = "nextLine"; break;
+                    default: expected = actual = static_cast<std::size_t>(pick(0, static_cast<int>(m.size()))); what = "offset"; break;
+                }
+                if (auto r = same(actual, expected, what); !r) return r;
+                moveTo(expected, extend);
+                break;
+            }
+            case 13: {
+                // Motion away from the cursor, where the gap does not sit.
+                std::size_t p = static_cast<std::size_t>(pick(0, static_cast<int>(m.size())));
+                if (auto r = same(e.lineStart(p16(p)), m.lineStart(p), "lineStart elsewhere"); !r) return r;
+                if (auto r = same(e.prevWord(p16(p)), m.prevWord(p), "prevWord elsewhere"); !r) return r;
+                if (auto r = same(e.moveLines(p16(p), -3), m.moveLines(p, -3), "moveLines up elsewhere"); !r) return r;
+                if (auto r = same(e.moveLines(p16(p), 2), m.moveLines(p, 2), "moveLines down elsewhere"); !r) return r;
+                if (auto r = same(static_cast<std::size_t>(e.columnOf(e.lineStart(p16(p)), p16(p))),
+                                  static_cast<std::size_t>(columnIn(m.text, m.lineStart(p), p)), "columnOf"); !r)
+                    return r;
+                break;
+            }
+            case 14: case 15:
+                e.undo();
+                m.undo();
+                break;
+            case 16: {
+                if (&e == &clip) break;
+                bool ok = e.copyToClipboard();
+                bool expectedOk = clipModel.replace(m.selected(), false, true);
+                if (ok != expectedOk) return ::testing::AssertionFailure() << "copy result " << ok;
+                break;
+            }
+            case 17: {
+                if (&e == &clip) break;
+                e.cutToClipboard();
+                if (clipModel.replace(m.selected(), false, true)) m.deleteSelection();
+                break;
+            }
+            case 18: case 19: {
+                if (&e == &clip) break;
+                e.pasteFromClipboard();
+                m.insert(clipModel.selected());
+                break;
+            }
+            case 20: {
+                e.deleteSelection();
+                m.deleteSelection();
+                break;
+            }
+            case 21: {
+                // A selection change in place keeps the gap and the undo record.
+                std::size_t p = static_cast<std::size_t>(pick(0, static_cast<int>(m.size())));
+                if (p < c) {
+                    e.setSelection(p16(p), p16(c), false);
+                    m.setSelection(p, c, false);
+                } else {
+                    e.setSelection(p16(c), p16(p), true);
+                    m.setSelection(c, p, true);
+                }
+                break;
+            }
+            default: {
+                std::string s = randomBytes(rng, 3);
+                bool ok = e.insertText(s, true);
+                if (ok != m.replace(s, m.canUndo, true)) return ::testing::AssertionFailure() << "selected insert result " << ok;
+                break;
+            }
+        }
+        // The edited editor and the clipboard every step, the other now and then.
+        ++steps;
+        for (auto [ed, mo] : {std::pair<DocumentEditor*, Model*>{&a, &aModel}, {&b, &bModel}, {&clip, &clipModel}}) {
+            if (ed != &e && ed != &clip && steps % 16 != 0) continue;
+            if (auto r = agree(*ed, *mo); !r) return r << " in editor " << (ed == &a ? "a" : ed == &b ? "b" : "clipboard");
+        }
+        return ::testing::AssertionSuccess();
+    }
+};
+
+int stepCount() {
+    const char* longRun = std::getenv("LORAPAD_LONG");
+    return longRun != nullptr && std::string(longRun) == "1" ? 200000 : 1000;
+}
+
+void runSession(unsigned seed, bool alwaysMove) {
+    MemoryLimits limits;
+    platform::MemoryManager::instance().setAlwaysMove(alwaysMove);
+    Session s(seed);
+    int steps = stepCount();
+    for (int i = 0; i < steps; ++i) {
+        auto r = s.step();
+        if (!r) {
+            FAIL() << "seed " << seed << (alwaysMove ? " (blocks always move)" : "") << ", step " << i << ": "
+                   << r.message();
+            return;
+        }
+    }
+}
+
+std::vector<unsigned> seeds() {
+    if (const char* one = std::getenv("LORAPAD_SEED")) return {static_cast<unsigned>(std::strtoul(one, nullptr, 10))};
+    return {1, 2, 20260101, 777};
+}
+
+TEST(EditorModel, RandomSessionsAgreeWithThePlainModel) {
+    for (unsigned seed : seeds()) runSession(seed, false);
+}
+
+TEST(EditorModel, RandomSessionsSurviveBlocksThatMoveOnEveryResize) {
+    for (unsigned seed : seeds()) runSession(seed + 1000, true);
+}
+
+}  // namespace
