@@ -28,12 +28,6 @@ Desktop::Desktop(const Rect& bounds) : Group(bounds) {
     growMode = growHiX | growHiY;
     background = new Background(getExtent(), 0xB1);
     insert(background);
-    // No window is selected yet, so none of the window commands can be done. This is the
-    // command set's starting state rather than a change, so nothing is announced.
-    if (Program* p = Program::application) {
-        auto& start = const_cast<CommandSet&>(p->commandSet());
-        start.disable({cmdClose, cmdZoom, cmdResize, cmdNext, cmdPrev});
-    }
 }
 
 bool Desktop::isTileable(View* p) {

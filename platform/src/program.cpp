@@ -9,6 +9,7 @@
 #include "platform/keys.h"
 #include "platform/memory.h"
 #include "platform/palette.h"
+#include "platform/status_line.h"
 
 namespace platform {
 
@@ -231,7 +232,10 @@ void Program::handleEvent(Event& event) {
 
 void Program::changeBounds(const Rect& r) { Group::changeBounds(r); }
 
-void Program::idle() {}
+void Program::idle() {
+    // The focus may have moved during the last event: the status line follows its context.
+    if (auto* s = dynamic_cast<StatusLine*>(statusLine)) s->update();
+}
 
 View* Program::insertWindow(View* window) {
     if (!window) return nullptr;

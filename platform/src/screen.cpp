@@ -6,7 +6,8 @@ namespace platform {
 
 void ScreenBuffer::resize(Point size) {
     size_ = {std::max(size.x, 0), std::max(size.y, 0)};
-    cells_.assign(static_cast<size_t>(size_.x) * size_.y, Cell{});
+    // A fresh vector, so a smaller screen gives back what a larger one took.
+    cells_ = std::vector<Cell>(static_cast<size_t>(size_.x) * size_.y, Cell{});
 }
 
 void DrawBuffer::moveChar(int indent, std::uint8_t ch, std::uint8_t attr, int count) {
