@@ -197,7 +197,7 @@ bool DocumentEditor::writeFile() {
     struct stat st;
     const bool exists = fs.stat(target.c_str(), &st) == 0;
     bool backedUp = false;
-    if (editorFlags & flagBackupFiles) {
+    if ((editorFlags & flagBackupFiles) && !diskCopyTorn) {
         if (!exists) {
             if (backup != target) fs.unlink(backup.c_str());
         } else if (backup != target && S_ISREG(st.st_mode)) {
@@ -240,6 +240,7 @@ bool DocumentEditor::writeFile() {
             }
             ok = writeAll(fd, bytes.data(), bytes.size()) && fs.fsync(fd) == 0;
             if (fs.close(fd) != 0) ok = false;
+            if (!ok) diskCopyTorn = true;
         }
     }
     if (!ok) {
@@ -247,6 +248,7 @@ bool DocumentEditor::writeFile() {
         return false;
     }
     modified = false;
+    diskCopyTorn = false;
     requestUpdate(updateCursor);
     return true;
 }

@@ -275,9 +275,8 @@ TEST_F(Files, ASaveThatFailsLosesNothingAndALaterSaveSucceeds) {
         EXPECT_TRUE(prompts.codes.empty());
         EXPECT_FALSE(e->modified);
         EXPECT_TRUE(sameBytes(readFile(dir / "doc.txt"), edited));
-        // After a torn in-place write the retry backs up the torn file (reported to the lead);
-        // where the file was left whole the backup holds it.
-        if (c.backups && (saved || now == previous)) {
+        // The retry's backup holds the last good contents, also after a torn in-place write.
+        if (c.backups) {
             EXPECT_TRUE(sameBytes(readFile(dir / "doc.BAK"), saved ? edited : previous));
         }
     }

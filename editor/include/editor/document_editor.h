@@ -47,6 +47,9 @@ public:
 
     std::string fileName;       // full path; empty for an untitled text and the clipboard
     bool unixLineEnds = false;  // the file had LF line ends only: they are saved as LF again
+    // A save written in place failed part way: the file on disk is torn, and its backup holds
+    // the last good contents, which the next save must not replace with the torn ones.
+    bool diskCopyTorn = false;
 };
 
 }  // namespace editor
