@@ -16,6 +16,8 @@
 #include "platform/headless_backend.h"
 #include "platform/keys.h"
 
+#include "../support/file_helpers.h"
+
 namespace fs = std::filesystem;
 using namespace platform;
 using app::EditorApplication;
@@ -23,17 +25,8 @@ using editor::EditorWindow;
 
 namespace {
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeFile(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
+using test_support::readFile;
+using test_support::writeFile;
 
 struct App : ::testing::Test {
     HeadlessBackend term{{80, 25}};

@@ -19,23 +19,16 @@
 #include "platform/desktop.h"
 #include "platform/headless_backend.h"
 
+#include "../support/file_helpers.h"
+
 namespace fs = std::filesystem;
 using namespace platform;
 using app::EditorApplication;
 
 namespace {
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeFile(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
+using test_support::readFile;
+using test_support::writeFile;
 
 std::vector<int> exitCodes;
 void recordExit(int code) { exitCodes.push_back(code); }

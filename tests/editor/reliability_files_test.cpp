@@ -24,6 +24,8 @@
 #include "editor/search_state.h"
 #include "editor_support.h"
 
+#include "../support/file_helpers.h"
+
 namespace fs = std::filesystem;
 using namespace editor;
 using editor_test::PromptRecorder;
@@ -31,17 +33,8 @@ using editor_test::textOf;
 
 namespace {
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeFile(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
+using test_support::readFile;
+using test_support::writeFile;
 
 // Everything under a directory: names, kinds, permission bits, link targets and contents.
 std::map<std::string, std::string> snapshot(const fs::path& root) {

@@ -20,6 +20,8 @@
 #include "editor/file_system.h"
 #include "editor/search_state.h"
 
+#include "../support/file_helpers.h"
+
 namespace fs = std::filesystem;
 using namespace editor;
 
@@ -39,17 +41,8 @@ std::uint16_t recordingPrompt(std::uint16_t code, void* info) {
     return answer;
 }
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeFile(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
+using test_support::readFile;
+using test_support::writeFile;
 
 struct Saving : ::testing::Test {
     fs::path dir;
