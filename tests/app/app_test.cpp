@@ -210,6 +210,19 @@ TEST_F(App, TheClipboardWindowHidesOnCloseAndComesBackWithItsText) {
     EXPECT_EQ(app->clipboardWindow->documentEditor->textLength, 3);
 }
 
+TEST_F(App, KeysWithoutTextStillIssueTheirCommands) {
+    // Ctrl+F5 has no status-line text and Alt+Backspace no menu key text; both work.
+    term.keys("Alt+F N").type("abc").keys("Alt+Backspace");
+    run();
+    ASSERT_EQ(editors().size(), 1u);
+    EXPECT_EQ(editors()[0]->documentEditor->textLength, 0);
+    term.keys("Ctrl+F5 Shift+Left Shift+Left Shift+Up Enter");
+    run();
+    Rect b = editors()[0]->getBounds();
+    EXPECT_EQ(b.width(), 78);
+    EXPECT_EQ(b.height(), 22);
+}
+
 TEST_F(App, CalculatorChosenTwiceGivesTwoCalculators) {
     term.keys("Alt+W L Alt+W L");
     run();
