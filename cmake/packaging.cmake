@@ -55,6 +55,9 @@ set(CPACK_STRIP_FILES ON)
 find_program(LORAPAD_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(LORAPAD_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # ncursesw is linked in where its static library was found; the terminal descriptions it
+  # reads at run time are the system's.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "ncurses-base")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6, libncursesw6, libtinfo6")
 endif()

@@ -121,6 +121,8 @@ void TerminalBackend::start() {
     leaveok(stdscr, FALSE);
     scrollok(stdscr, FALSE);
     idlok(stdscr, FALSE);
+    // The program reads its input itself: ncurses must not poll it before every changed line.
+    typeahead(-1);
     styles_.init(std::getenv("NO_COLOR"), utf8_);
     cursorShape_ = stringCap("Ss");
     cursorReset_ = stringCap("Se");
@@ -141,6 +143,10 @@ void TerminalBackend::start() {
         setTerminalToRestore(opt_.inputFd, opt_.outputFd, &saved_);
     }
     readSize();
+    // Until its screen has once been left and entered again, ncurses writes every cursor move
+    // out by itself; after it, an update goes out in one write.
+    endwin();
+    refresh();
     modesOn();
 }
 

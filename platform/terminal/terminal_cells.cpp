@@ -35,6 +35,9 @@ void CellStyles::init(const char* noColor, bool utf8) {
     const int fgCount = mode == sixteen ? 16 : 8;
     const int firstPair = mode == sixteen ? 1 : 0;
     if (mode == eight) assume_default_colors(COLOR_BLACK, COLOR_BLACK);
+    // Pair 0 is never drawn with 16 colours; as the terminal's own colours it makes the return
+    // to normal after each update a few bytes shorter.
+    if (mode == sixteen) use_default_colors();
     if (mode != mono) {
         for (int bg = 0; bg < 8; ++bg)
             for (int fg = 0; fg < fgCount; ++fg)
