@@ -455,6 +455,9 @@ std::unique_ptr<Backend> createTerminalBackend(const TerminalOptions& options) {
         if (in && in != stdin) std::fclose(in);
         return nullptr;
     }
+    // With SIGTSTP already taken, ncurses leaves it alone instead of blocking and unblocking it
+    // around every update; the program's own handler replaces this in start().
+    if (options.handleSignals) std::signal(SIGTSTP, SIG_IGN);
     SCREEN* screen = terminalTypeKnown(options.termName, options.outputFd) ? newterm(options.termName, out, in) : nullptr;
     if (!screen) {
         const char* term = options.termName ? options.termName : std::getenv("TERM");
