@@ -270,11 +270,11 @@ bool TerminalBackend::decodePending(std::vector<InputEvent>& out) {
         DecodeResult r = decoder_.decode(pending_, idle);
         if (r.status == DecodeResult::needMore) break;
         if (r.status == DecodeResult::event) {
-            log("event", describeEvent(r.ev));
+            if (log_) log("event", describeEvent(r.ev));
             out.push_back(std::move(r.ev));
             any = true;
         } else {
-            log("ignored", printableBytes(std::string_view(pending_).substr(0, r.consumed)));
+            if (log_) log("ignored", printableBytes(std::string_view(pending_).substr(0, r.consumed)));
         }
         pending_.erase(0, r.consumed);
     }
@@ -291,7 +291,8 @@ WaitResult TerminalBackend::wait(int timeoutMs, std::vector<InputEvent>& out) {
     for (bool first = true;; first = false) {
         const std::size_t beforeSignals = out.size();
         for (int sig : takePendingSignals()) handleSignal(sig, out);
-        for (std::size_t i = beforeSignals; i < out.size(); ++i) log("event", describeEvent(out[i]));
+        if (log_)
+            for (std::size_t i = beforeSignals; i < out.size(); ++i) log("event", describeEvent(out[i]));
         decodePending(out);
         if (out.size() > before) return WaitResult::input;
         if (eof_) {
@@ -327,7 +328,7 @@ WaitResult TerminalBackend::wait(int timeoutMs, std::vector<InputEvent>& out) {
             if (got > 0) {
                 pending_.append(buf, static_cast<std::size_t>(got));
                 lastByteMs_ = nowMs();
-                log("bytes", printableBytes(std::string_view(buf, static_cast<std::size_t>(got))));
+                if (log_) log("bytes", printableBytes(std::string_view(buf, static_cast<std::size_t>(got))));
             } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
                 eof_ = true;
             }
