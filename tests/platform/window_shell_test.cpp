@@ -136,7 +136,9 @@ TEST_F(ShellEscape, TheChildStartsWithDefaultSignalsAnEmptyMaskAndNoExtraDescrip
 
     ::setenv("COMSPEC",
              script("probe",
-                    "grep -E '^Sig(Blk|Ign):' /proc/$$/status\n"
+                    // Builtins only: a shell blocks its signals around each fork, so a
+                    // command run to read the mask could catch it in between.
+                    "while IFS= read -r line; do case \"$line\" in Sig[BI][lg][kn]:*) echo \"$line\";; esac; done < /proc/$$/status\n"
                     "if [ -e /proc/$$/fd/47 ]; then echo fd47 open; else echo fd47 closed; fi\n")
                  .c_str(),
              1);
