@@ -60,6 +60,14 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t length) {
     return true;
 }
 
+// Writes the bytes, puts them on disk and closes fd; false when any step fails (fd is closed).
+bool writeSyncClose(int fd, const std::vector<std::uint8_t>& bytes) {
+    FileSystem& fs = fileSystem();
+    bool ok = writeAll(fd, bytes.data(), bytes.size()) && fs.fsync(fd) == 0;
+    if (fs.close(fd) != 0) ok = false;
+    return ok;
+}
+
 void syncDirectory(const std::string& dir) {
     FileSystem& fs = fileSystem();
     int fd = fs.open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
@@ -212,8 +220,7 @@ bool DocumentEditor::writeFile() {
             editorPrompt(promptCreateError, &fileName);
             return false;
         }
-        ok = writeAll(fd, bytes.data(), bytes.size()) && fs.fsync(fd) == 0;
-        if (fs.close(fd) != 0) ok = false;
+        ok = writeSyncClose(fd, bytes);
         if (ok) syncDirectory(dir);
     } else {
         const bool replaceable = !backedUp && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
@@ -225,9 +232,8 @@ bool DocumentEditor::writeFile() {
                 editorPrompt(promptCreateError, &fileName);
                 return false;
             }
-            ok = writeAll(fd, bytes.data(), bytes.size()) && fs.fchmod(fd, st.st_mode & 07777) == 0 &&
-                 fs.fsync(fd) == 0;
-            if (fs.close(fd) != 0) ok = false;
+            ok = fs.fchmod(fd, st.st_mode & 07777) == 0;
+            ok = writeSyncClose(fd, bytes) && ok;
             if (ok) ok = fs.rename(temp.c_str(), target.c_str()) == 0;
             if (!ok) fs.unlink(temp.c_str());
             if (ok) syncDirectory(dir);
@@ -238,8 +244,7 @@ bool DocumentEditor::writeFile() {
                 editorPrompt(promptCreateError, &fileName);
                 return false;
             }
-            ok = writeAll(fd, bytes.data(), bytes.size()) && fs.fsync(fd) == 0;
-            if (fs.close(fd) != 0) ok = false;
+            ok = writeSyncClose(fd, bytes);
             if (!ok) diskCopyTorn = true;
         }
     }
@@ -263,8 +268,8 @@ bool DocumentEditor::writeRecoveryFile(std::string& where) {
         if (pathTooLong(path)) return false;
         int fd = fs.open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) return false;
-        bool ok = writeAll(fd, bytes.data(), bytes.size()) && fs.fchmod(fd, mode) == 0 && fs.fsync(fd) == 0;
-        if (fs.close(fd) != 0) ok = false;
+        bool ok = fs.fchmod(fd, mode) == 0;
+        ok = writeSyncClose(fd, bytes) && ok;
         if (!ok) fs.unlink(path.c_str());
         return ok;
     };

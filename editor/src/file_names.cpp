@@ -5,17 +5,7 @@
 
 namespace editor {
 
-bool pathTooLong(std::string_view path) {
-    if (path.size() > maxPathLength) return true;
-    std::size_t begin = 0;
-    while (begin <= path.size()) {
-        std::size_t end = path.find('/', begin);
-        if (end == std::string_view::npos) end = path.size();
-        if (end - begin > maxComponentLength) return true;
-        begin = end + 1;
-    }
-    return false;
-}
+bool pathTooLong(std::string_view path) { return platform::pathTooLong(path); }
 
 std::optional<std::string> fullPath(std::string_view name) {
     if (name.empty() || name.find('\0') != std::string_view::npos) return std::nullopt;

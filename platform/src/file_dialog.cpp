@@ -5,6 +5,7 @@
 #include "platform/button.h"
 #include "platform/commands.h"
 #include "platform/dialog_data.h"
+#include "platform/frame.h"
 #include "platform/history.h"
 #include "platform/input_line.h"
 #include "platform/label.h"
@@ -16,13 +17,6 @@ namespace {
 
 constexpr int dialogWidth = 60;
 constexpr int dialogHeight = 20;
-
-std::string shortenFront(const std::string& s, int width) {
-    if (width <= 0) return {};
-    if (static_cast<int>(s.size()) <= width) return s;
-    if (width <= 2) return s.substr(s.size() - static_cast<std::size_t>(width));
-    return ".." + s.substr(s.size() - static_cast<std::size_t>(width - 2));
-}
 
 void errorBox(std::string_view text) { messageBox(text, {}, messageError | messageOK); }
 
@@ -71,7 +65,7 @@ void FileInfoPane::draw() {
     for (int y = 0; y < size.y; ++y) {
         DrawBuffer b;
         b.moveChar(0, ' ', color, size.x);
-        if (y == 0) b.moveStr(1, shortenFront(path_, size.x - 2), color);
+        if (y == 0) b.moveStr(1, Frame::fitTitle(path_, size.x - 2), color);
         if (y == 1) b.moveStr(1, detail_.substr(0, static_cast<std::size_t>(std::max(0, size.x - 2))), color);
         writeLine(0, y, size.x, 1, b);
     }

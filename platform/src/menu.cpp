@@ -11,16 +11,6 @@
 namespace platform {
 namespace {
 
-// Menu palette entries.
-enum : std::uint8_t {
-    colNormal = 1,
-    colDisabled = 2,
-    colHot = 3,
-    colSelected = 4,
-    colSelectedDisabled = 5,
-    colSelectedHot = 6,
-};
-
 int itemWidth(const MenuItem& it) {
     int w = cstrLen(it.text);
     if (!it.keyText.empty()) w += 2 + static_cast<int>(it.keyText.size());
@@ -59,7 +49,7 @@ int MenuBox::itemAt(Point screen) const {
 void MenuBox::draw() {
     const auto& items = bar_.menus_[static_cast<size_t>(menu_)].items;
     int w = size.x;
-    std::uint8_t normal = getColor(colNormal);
+    std::uint8_t normal = getColor(menuNormal);
     DrawBuffer b;
     b.moveChar(0, 0xC4, normal, w);
     b.putChar(0, 0xDA);
@@ -75,9 +65,9 @@ void MenuBox::draw() {
         } else {
             bool enabled = commandEnabled(it.command);
             bool sel = bar_.selectedMenu() == menu_ && bar_.selectedItem() == static_cast<int>(i);
-            std::uint8_t attr = getColor(sel ? (enabled ? colSelected : colSelectedDisabled)
-                                             : (enabled ? colNormal : colDisabled));
-            std::uint8_t hot = enabled ? getColor(sel ? colSelectedHot : colHot) : attr;
+            std::uint8_t attr = getColor(sel ? (enabled ? menuSelected : menuSelectedDisabled)
+                                             : (enabled ? menuNormal : menuDisabled));
+            std::uint8_t hot = enabled ? getColor(sel ? menuSelectedHot : menuHot) : attr;
             b.moveChar(0, ' ', attr, w);
             b.moveChar(0, 0xB3, normal, 1);
             b.moveChar(w - 1, 0xB3, normal, 1);
@@ -119,11 +109,11 @@ int MenuBar::titleEnd(int i) const {
 
 void MenuBar::draw() {
     DrawBuffer b;
-    b.moveChar(0, ' ', getColor(colNormal), size.x);
+    b.moveChar(0, ' ', getColor(menuNormal), size.x);
     for (int i = 0; i < static_cast<int>(menus_.size()); ++i) {
         bool sel = i == selected_;
-        std::uint8_t attr = getColor(sel ? colSelected : colNormal);
-        std::uint8_t hot = getColor(sel ? colSelectedHot : colHot);
+        std::uint8_t attr = getColor(sel ? menuSelected : menuNormal);
+        std::uint8_t hot = getColor(sel ? menuSelectedHot : menuHot);
         int x = titleStart(i);
         int len = cstrLen(menus_[static_cast<size_t>(i)].text);
         b.moveChar(x, ' ', attr, len + 2);

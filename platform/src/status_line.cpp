@@ -6,19 +6,6 @@
 #include "platform/program.h"
 
 namespace platform {
-namespace {
-
-enum : std::uint8_t {
-    colNormal = 1,
-    colDisabled = 2,
-    colHot = 3,
-    colSelected = 4,
-    colSelectedDisabled = 5,
-    colSelectedHot = 6,
-};
-
-}  // namespace
-
 StatusLine::StatusLine(const Rect& bounds, std::vector<StatusDef> defs)
     : View(bounds), defs_(std::move(defs)) {
     growMode = growLoY | growHiX | growHiY;
@@ -50,7 +37,7 @@ std::uint16_t StatusLine::focusedHelpCtx() {
 void StatusLine::draw() {
     drawnCtx_ = focusedHelpCtx();
     DrawBuffer b;
-    b.moveChar(0, ' ', getColor(colNormal), size.x);
+    b.moveChar(0, ' ', getColor(menuNormal), size.x);
     if (const StatusDef* d = defFor(drawnCtx_)) {
         int x = 0;
         for (size_t i = 0; i < d->items.size(); ++i) {
@@ -60,9 +47,9 @@ void StatusLine::draw() {
             if (x + len + 2 > size.x) break;
             bool enabled = commandEnabled(it.command);
             bool sel = pressed_ == static_cast<int>(i);
-            std::uint8_t attr = getColor(sel ? (enabled ? colSelected : colSelectedDisabled)
-                                             : (enabled ? colNormal : colDisabled));
-            std::uint8_t hot = enabled ? getColor(sel ? colSelectedHot : colHot) : attr;
+            std::uint8_t attr = getColor(sel ? (enabled ? menuSelected : menuSelectedDisabled)
+                                             : (enabled ? menuNormal : menuDisabled));
+            std::uint8_t hot = enabled ? getColor(sel ? menuSelectedHot : menuHot) : attr;
             b.moveChar(x, ' ', attr, len + 2);
             b.moveCStr(x + 1, it.text, attr, hot);
             x += len + 2;

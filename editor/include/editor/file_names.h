@@ -5,10 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_list.h"
+
 namespace editor {
 
-constexpr std::size_t maxPathLength = 4095;      // bytes of a whole path
-constexpr std::size_t maxComponentLength = 255;  // bytes of one path component
+// The system's limits, as the file dialogs apply them.
+constexpr std::size_t maxPathLength = platform::maxPathBytes;            // bytes of a whole path
+constexpr std::size_t maxComponentLength = platform::maxComponentBytes;  // bytes of one component
 
 // The name as an absolute path: relative names are taken against the working directory, empty
 // components and "." are dropped and ".." removes the component before it (textually, without

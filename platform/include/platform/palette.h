@@ -25,5 +25,13 @@ Palette dialogPalette();
 // Menu bar, menu boxes and status line: 1 normal, 2 disabled, 3 hot, 4 selected,
 // 5 selected disabled, 6 selected hot.
 Palette menuPalette();
+enum : std::uint8_t {
+    menuNormal = 1,
+    menuDisabled = 2,
+    menuHot = 3,
+    menuSelected = 4,
+    menuSelectedDisabled = 5,
+    menuSelectedHot = 6,
+};
 
 }  // namespace platform
