@@ -67,7 +67,7 @@ void fill(ScreenBuffer& s, int variant) {
         for (int x = 0; x < s.size().x; ++x) {
             std::uint8_t ch = static_cast<std::uint8_t>(((x + y + variant) % 3 == 0) ? 0xB1 : 'a' + (x + variant) % 26);
             std::uint8_t attr = static_cast<std::uint8_t>((y / 4 + variant) % 2 ? 0x1E : 0x71);
-            s.at(x, y) = {ch, attr};
+            s.at(x, y) = byteCell(ch, attr);
         }
 }
 

@@ -93,7 +93,7 @@ void TextEditor::formatRow(platform::Cell* cells, std::uint16_t start, int limit
                 do cells[column++] = {' ', attr};
                 while (column & 7);
             } else {
-                cells[column++] = {c, attr};
+                cells[column++] = platform::byteCell(c, attr);
             }
             if (static_cast<unsigned>(column) >= static_cast<unsigned>(limit)) return true;
         }

@@ -1,5 +1,7 @@
 #include "platform/cp437.h"
 
+#include "platform/utf8.h"
+
 #include <array>
 #include <unordered_map>
 
@@ -20,24 +22,6 @@ const std::unordered_map<char32_t, std::uint8_t>& reverseTable() {
     return map;
 }
 
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 }  // namespace
 
 char32_t cp437ToUnicode(std::uint8_t byte) { return table[byte]; }
@@ -48,6 +32,22 @@ std::optional<std::uint8_t> unicodeToCp437(char32_t cp) {
     auto it = m.find(cp);
     if (it == m.end() || it->second < 0x80) return std::nullopt;
     return it->second;
+}
+
+std::optional<std::uint8_t> glyphByte(char32_t cp) {
+    if (cp >= 0x20 && cp < 0x7F) return static_cast<std::uint8_t>(cp);
+    if (cp == table[0x7F]) return 0x7F;
+    for (int b = 0; b < 0x20; ++b)
+        if (table[b] == cp) return static_cast<std::uint8_t>(b);
+    auto& m = reverseTable();
+    auto it = m.find(cp);
+    if (it == m.end()) return std::nullopt;
+    return it->second;
+}
+
+char unicodeToAscii(char32_t cp) {
+    auto b = glyphByte(cp);
+    return b ? cp437ToAscii(*b) : '?';
 }
 
 std::string cp437ToUtf8(std::uint8_t byte) {

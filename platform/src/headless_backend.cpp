@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 #include "platform/keys.h"
 
 namespace platform {
@@ -172,9 +173,24 @@ WaitResult HeadlessBackend::wait(int timeoutMs, std::vector<InputEvent>& out) {
     }
 }
 
+namespace {
+
+void appendCell(std::string& s, const Cell& c) {
+    if (c.ch == wideTail) return;
+    appendUtf8(s, c.ch);
+    for (char32_t m : c.marks)
+        if (m) appendUtf8(s, m);
+}
+
+}  // namespace
+
+std::uint8_t HeadlessBackend::byteAt(int x, int y) const {
+    return glyphByte(cells_.at(x, y).ch).value_or('?');
+}
+
 std::string HeadlessBackend::rowText(int y) const {
     std::string s;
-    for (int x = 0; x < cells_.size().x; ++x) s += cp437ToUtf8(cells_.at(x, y).ch);
+    for (int x = 0; x < cells_.size().x; ++x) appendCell(s, cells_.at(x, y));
     return s;
 }
 
@@ -194,7 +210,7 @@ std::string HeadlessBackend::screenText(const Rect& r) const {
     std::string s;
     for (int y = r.a.y; y < r.b.y && y < cells_.size().y; ++y) {
         if (y > r.a.y) s += '\n';
-        for (int x = r.a.x; x < r.b.x && x < cells_.size().x; ++x) s += cp437ToUtf8(cells_.at(x, y).ch);
+        for (int x = r.a.x; x < r.b.x && x < cells_.size().x; ++x) appendCell(s, cells_.at(x, y));
         s += '|';
     }
     return s;

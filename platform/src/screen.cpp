@@ -2,7 +2,11 @@
 
 #include <cctype>
 
+#include "platform/cp437.h"
+
 namespace platform {
+
+Cell byteCell(std::uint8_t byte, std::uint8_t attr) { return {cp437ToUnicode(byte), attr}; }
 
 void ScreenBuffer::resize(Point size) {
     size_ = {std::max(size.x, 0), std::max(size.y, 0)};
@@ -13,7 +17,7 @@ void ScreenBuffer::resize(Point size) {
 void DrawBuffer::moveChar(int indent, std::uint8_t ch, std::uint8_t attr, int count) {
     for (int i = indent; i < indent + count && i < maxWidth; ++i) {
         if (i < 0) continue;
-        if (ch) cells_[i].ch = ch;
+        if (ch) cells_[i] = byteCell(ch, cells_[i].attr);
         if (attr) cells_[i].attr = attr;
     }
 }
@@ -23,7 +27,7 @@ void DrawBuffer::moveStr(int indent, std::string_view s, std::uint8_t attr) {
         int i = indent + static_cast<int>(k);
         if (i < 0) continue;
         if (i >= maxWidth) break;
-        cells_[i].ch = static_cast<std::uint8_t>(s[k]);
+        cells_[i] = byteCell(static_cast<std::uint8_t>(s[k]), cells_[i].attr);
         if (attr) cells_[i].attr = attr;
     }
 }
@@ -37,7 +41,7 @@ void DrawBuffer::moveCStr(int indent, std::string_view s, std::uint8_t attr, std
             continue;
         }
         if (i >= maxWidth) break;
-        if (i >= 0) cells_[i] = {static_cast<std::uint8_t>(c), hot ? hotAttr : attr};
+        if (i >= 0) cells_[i] = byteCell(static_cast<std::uint8_t>(c), hot ? hotAttr : attr);
         ++i;
     }
 }
@@ -52,7 +56,18 @@ void DrawBuffer::moveBuf(int indent, const Cell* src, int count) {
 }
 
 void DrawBuffer::putChar(int indent, std::uint8_t ch) {
-    if (indent >= 0 && indent < maxWidth) cells_[indent].ch = ch;
+    if (indent >= 0 && indent < maxWidth) cells_[indent] = byteCell(ch, cells_[indent].attr);
+}
+
+void DrawBuffer::putUnicode(int indent, char32_t ch, int width) {
+    if (indent < 0 || indent >= maxWidth) return;
+    const std::uint8_t attr = cells_[indent].attr;
+    if (width == 2 && indent + 1 < maxWidth) {
+        cells_[indent] = {ch, attr};
+        cells_[indent + 1] = {wideTail, cells_[indent + 1].attr};
+    } else {
+        cells_[indent] = {width == 2 ? U' ' : ch, attr};  // no room for its right half
+    }
 }
 
 void DrawBuffer::putAttribute(int indent, std::uint8_t attr) {

@@ -228,13 +228,33 @@ void TerminalBackend::flush(const ScreenBuffer& screen, const CursorState& curso
     const int w = std::min(size_.x, screen.size().x);
     const int h = std::min(size_.y, screen.size().y);
     for (int y = 0; y < h; ++y) {
+        bool wroteLast = false;
         for (int x = 0; x < w; ++x) {
             const Cell& c = screen.at(x, y);
             Cell& shown = shown_[static_cast<std::size_t>(y) * size_.x + x];
-            if (valid_ && c == shown) continue;
+            if (valid_ && c == shown) {
+                wroteLast = false;
+                continue;
+            }
             shown = c;
-            cchar_t cc = styles_.cell(c);
+            // A wide character is drawn whole or not at all: a half that a view in front cut
+            // off shows as a blank.
+            const bool tailNext = x + 1 < w && screen.at(x + 1, y).ch == wideTail;
+            const bool leadBefore = x > 0 && screen.at(x - 1, y).ch != wideTail &&
+                                    wcwidth(static_cast<wchar_t>(screen.at(x - 1, y).ch)) == 2;
+            if (c.ch == wideTail && leadBefore) {
+                if (!wroteLast) {
+                    cchar_t lead = styles_.cell(screen.at(x - 1, y));
+                    mvwadd_wch(stdscr, y, x - 1, &lead);
+                }
+                wroteLast = true;
+                continue;
+            }
+            Cell drawn = c;
+            if (c.ch == wideTail || (!tailNext && wcwidth(static_cast<wchar_t>(c.ch)) == 2)) drawn.ch = U' ';
+            cchar_t cc = styles_.cell(drawn);
             mvwadd_wch(stdscr, y, x, &cc);  // ERR at the bottom-right corner, but the cell is set
+            wroteLast = true;
         }
     }
     valid_ = true;

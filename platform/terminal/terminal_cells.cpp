@@ -10,16 +10,7 @@ int CellStyles::ansiColor(int pc) {
 }
 
 void CellStyles::init(const char* noColor, bool utf8) {
-    for (int b = 0; b < 256; ++b) {
-        auto byte = static_cast<std::uint8_t>(b);
-        if (utf8) {
-            glyphs_[b] = static_cast<wchar_t>(cp437ToUnicode(byte));
-        } else {
-            char c = cp437ToAscii(byte);
-            glyphs_[b] = (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) ? L'?' : c;
-        }
-        if (glyphs_[b] == 0) glyphs_[b] = L' ';
-    }
+    utf8_ = utf8;
 
     enum { mono, eight, sixteen } mode = mono;
     if (!(noColor && *noColor) && has_colors() && start_color() == OK) {
@@ -67,7 +58,14 @@ void CellStyles::init(const char* noColor, bool utf8) {
 
 cchar_t CellStyles::cell(Cell c) const {
     cchar_t cc{};
-    wchar_t text[2] = {glyphs_[c.ch], L'\0'};
+    wchar_t text[4] = {L' ', L'\0', L'\0', L'\0'};
+    if (!utf8_) {
+        text[0] = c.ch == wideTail ? L' ' : static_cast<wchar_t>(unicodeToAscii(c.ch));
+    } else if (c.ch != 0 && c.ch != wideTail) {
+        text[0] = static_cast<wchar_t>(c.ch);
+        text[1] = static_cast<wchar_t>(c.marks[0]);
+        if (c.marks[0]) text[2] = static_cast<wchar_t>(c.marks[1]);
+    }
     setcchar(&cc, text, attrs_[c.attr], pairs_[c.attr], nullptr);
     return cc;
 }

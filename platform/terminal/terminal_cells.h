@@ -1,6 +1,6 @@
 #pragma once
-// PC cells to ncurses cells: code-page-437 glyphs to Unicode (ASCII look-alikes outside UTF-8)
-// and attribute bytes to colour pairs and video attributes. Needs a current ncurses screen.
+// Screen cells to ncurses cells: Unicode characters as they are (ASCII look-alikes outside
+// UTF-8) and attribute bytes to colour pairs and video attributes. Needs a current ncurses screen.
 #include "curses_wide.h"
 
 #include "platform/screen.h"
@@ -21,7 +21,7 @@ public:
 private:
     attr_t attrs_[256] = {};
     short pairs_[256] = {};
-    wchar_t glyphs_[256] = {};
+    bool utf8_ = false;
     int colors_ = 0;
 };
 

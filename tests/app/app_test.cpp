@@ -65,7 +65,7 @@ struct App : ::testing::Test {
     // The attribute of the first cell of `text` on row y, or -1 when the row lacks it.
     int attrOf(int y, std::string_view text) const {
         std::string row;
-        for (int x = 0; x < 80; ++x) row += static_cast<char>(term.cell(x, y).ch);
+        for (int x = 0; x < 80; ++x) row += static_cast<char>(term.byteAt(x, y));
         auto at = row.find(text);
         return at == std::string::npos ? -1 : term.cell(static_cast<int>(at), y).attr;
     }
@@ -160,15 +160,15 @@ TEST_F(App, TheIndicatorShowsLineColumnAndTheModifiedMark) {
     term.keys("Alt+F N");
     run();
     // The indicator sits in the bottom frame line: screen row 23, columns 2 to 15.
-    EXPECT_EQ(term.cell(2 + 7, 23).ch, ':');
-    EXPECT_EQ(term.cell(2 + 6, 23).ch, '1');
-    EXPECT_EQ(term.cell(2 + 8, 23).ch, '1');
-    EXPECT_EQ(term.cell(2 + 0, 23).ch, 0xCD);
+    EXPECT_EQ(term.byteAt(2 + 7, 23), ':');
+    EXPECT_EQ(term.byteAt(2 + 6, 23), '1');
+    EXPECT_EQ(term.byteAt(2 + 8, 23), '1');
+    EXPECT_EQ(term.byteAt(2 + 0, 23), 0xCD);
     term.type("ab").keys("Enter").type("c");
     run();
-    EXPECT_EQ(term.cell(2 + 0, 23).ch, 0x0F);  // the sun glyph: modified
-    EXPECT_EQ(term.cell(2 + 6, 23).ch, '2');
-    EXPECT_EQ(term.cell(2 + 8, 23).ch, '2');
+    EXPECT_EQ(term.byteAt(2 + 0, 23), 0x0F);  // the sun glyph: modified
+    EXPECT_EQ(term.byteAt(2 + 6, 23), '2');
+    EXPECT_EQ(term.byteAt(2 + 8, 23), '2');
     EXPECT_EQ(term.cell(2 + 7, 23).attr, 0x1F);
 }
 

@@ -62,7 +62,7 @@ protected:
     // The characters of one editor row.
     std::string row(int r) const {
         std::string s;
-        for (int x = 0; x < width; ++x) s += static_cast<char>(at(x, r).ch);
+        for (int x = 0; x < width; ++x) s += static_cast<char>(backend.byteAt(left + x, top + r));
         return s;
     }
     std::string attrs(int r) const {
@@ -264,7 +264,7 @@ TEST_F(DisplayTest, PositionIndicator) {
     const int y = 12;
     auto cells = [&] {
         std::string s;
-        for (int i = 0; i < 14; ++i) s += static_cast<char>(backend.cell(x0 + i, y).ch);
+        for (int i = 0; i < 14; ++i) s += static_cast<char>(backend.byteAt(x0 + i, y));
         return s;
     };
     indicator->setValue({0, 0}, false);

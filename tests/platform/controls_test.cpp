@@ -26,7 +26,7 @@ protected:
     Dialog* dialog(int w = 40, int h = 12) { return new Dialog(Rect(0, 0, w, h), "Controls"); }
     std::string cells(int x, int y, int n) const {
         std::string s;
-        for (int i = 0; i < n; ++i) s += static_cast<char>(term.cell(x + i, y).ch);
+        for (int i = 0; i < n; ++i) s += static_cast<char>(term.byteAt(x + i, y));
         return s;
     }
     std::string attrs(int x, int y, int n) const { return term.rowAttrs(y).substr(static_cast<std::size_t>(x) * 2, n * 2); }

@@ -231,7 +231,7 @@ TEST(Resize, InsideAModalLoopEveryViewFollows) {
     EXPECT_EQ(app.desktop->getBounds(), Rect(0, 1, 100, 29));
     EXPECT_EQ(seen, Rect(40, 10, 60, 18));  // centred again in the new desktop
     EXPECT_EQ(term.screenText().size() > 0, true);
-    EXPECT_EQ(term.cell(99, 28).ch, 0xB1);
+    EXPECT_EQ(term.byteAt(99, 28), 0xB1);
     delete dlg;
 }
 

@@ -60,11 +60,11 @@ TEST_F(Screen, OverlappingViewsWithShadowsAndTheScreenEdge) {
               "▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒|\n"
               "                              |");
     // Shadows darken what they cover and keep its character.
-    EXPECT_EQ(term.cell(3, 5).ch, 0xB1);          // a's bottom shadow, where b leaves it
+    EXPECT_EQ(term.byteAt(3, 5), 0xB1);          // a's bottom shadow, where b leaves it
     EXPECT_EQ(term.cell(3, 5).attr, 0x08);
     EXPECT_EQ(term.cell(9, 4).attr, 0x1F);        // a's right shadow lies under b
     EXPECT_EQ(term.cell(14, 4).attr, 0x08);       // b's right shadow over the desktop
-    EXPECT_EQ(term.cell(14, 4).ch, 0xB1);
+    EXPECT_EQ(term.byteAt(14, 4), 0xB1);
     EXPECT_EQ(term.cell(7, 7).attr, 0x08);        // b's bottom shadow starts two columns in
     EXPECT_EQ(term.cell(6, 7).attr, 0x71);
     EXPECT_EQ(term.cell(5, 4).attr, 0x1F);        // b in front of a
@@ -78,9 +78,9 @@ TEST_F(Screen, MovingTheFrontViewRewritesOnlyWhatChanges) {
     // Column 5 of b's rows is uncovered, column 14 newly covered, and the shadow moves along.
     EXPECT_LE(term.lastFlushChanged(), 4u * 2 + 3u * 2 + 2u);
     EXPECT_GT(term.lastFlushChanged(), 0u);
-    EXPECT_EQ(term.cell(5, 3).ch, 'a');
-    EXPECT_EQ(term.cell(6, 3).ch, 'b');
-    EXPECT_EQ(term.cell(14, 3).ch, 'b');
+    EXPECT_EQ(term.byteAt(5, 3), 'a');
+    EXPECT_EQ(term.byteAt(6, 3), 'b');
+    EXPECT_EQ(term.byteAt(14, 3), 'b');
     EXPECT_LT(term.lastFlushWritten(), 30u * 8u);  // far from a full redraw
 }
 
@@ -89,8 +89,8 @@ TEST_F(Screen, HidingAndShowingRedrawsWhatLiesUnder) {
     std::string before = term.screenText();
     b->hide();
     app->flushScreen();
-    EXPECT_EQ(term.cell(6, 3).ch, 'a');
-    EXPECT_EQ(term.cell(12, 3).ch, 0xB1);
+    EXPECT_EQ(term.byteAt(6, 3), 'a');
+    EXPECT_EQ(term.byteAt(12, 3), 0xB1);
     b->show();
     app->flushScreen();
     EXPECT_EQ(term.screenText(), before);
@@ -101,15 +101,15 @@ TEST_F(Screen, ViewsWriteOnlyInsideTheirOwnersAndBehindNothing) {
     // a writes where b covers it: nothing changes there.
     a->writeStr(0, 1, "XXXXXXXX", 0x4E);
     app->flushScreen();
-    EXPECT_EQ(term.cell(1, 3).ch, 'X');
-    EXPECT_EQ(term.cell(4, 3).ch, 'X');
-    EXPECT_EQ(term.cell(5, 3).ch, 'b');
+    EXPECT_EQ(term.byteAt(1, 3), 'X');
+    EXPECT_EQ(term.byteAt(4, 3), 'X');
+    EXPECT_EQ(term.byteAt(5, 3), 'b');
     // Writes outside a view's own rectangle are cut off.
     a->writeStr(-3, 0, "0123456789abcdef", 0x4E);
     app->flushScreen();
-    EXPECT_EQ(term.cell(1, 2).ch, '3');
-    EXPECT_EQ(term.cell(8, 2).ch, 'a');
-    EXPECT_EQ(term.cell(9, 2).ch, 0xB1);
+    EXPECT_EQ(term.byteAt(1, 2), '3');
+    EXPECT_EQ(term.byteAt(8, 2), 'a');
+    EXPECT_EQ(term.byteAt(9, 2), 0xB1);
 }
 
 class Inner : public View {

@@ -99,7 +99,7 @@ TEST(FrameDrawing, ZoomedIconAndNoIconsWithoutTheAbilities) {
     Shown s("t", 0);
     s.w->zoom();
     s.app.flushScreen();
-    EXPECT_EQ(s.term.cell(s.w->makeGlobal({s.w->size.x - 4, 0}).x, 1).ch, 0x12);
+    EXPECT_EQ(s.term.byteAt(s.w->makeGlobal({s.w->size.x - 4, 0}).x, 1), 0x12);
     s.w->zoom();
     s.w->flags = windowMove;
     s.w->frame->drawView();

@@ -125,7 +125,7 @@ TEST(InputLine, LongTextsScrollWithArrowsAtTheEnds) {
     std::vector<Point> cursors;
     auto snap = [&] {
         std::string cells;
-        for (int x = 2; x < 32; ++x) cells += static_cast<char>(host.term.cell(x, 3).ch);
+        for (int x = 2; x < 32; ++x) cells += static_cast<char>(host.term.byteAt(x, 3));
         rows.push_back(cells);
         attrs.push_back(host.term.rowAttrs(3).substr(4, 60));
         cursors.push_back(host.term.cursorState().pos);

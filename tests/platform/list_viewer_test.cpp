@@ -52,7 +52,7 @@ class ListTest : public ::testing::Test {
 protected:
     std::string cells(int x, int y, int n) const {
         std::string s;
-        for (int i = 0; i < n; ++i) s += static_cast<char>(term.cell(x + i, y).ch);
+        for (int i = 0; i < n; ++i) s += static_cast<char>(term.byteAt(x + i, y));
         return s;
     }
     HeadlessBackend term{{80, 25}};

@@ -90,7 +90,7 @@ protected:
 ScreenBuffer desktop(Point size) {
     ScreenBuffer s(size);
     for (int y = 0; y < size.y; ++y)
-        for (int x = 0; x < size.x; ++x) s.at(x, y) = {0xB1, 0x71};
+        for (int x = 0; x < size.x; ++x) s.at(x, y) = byteCell(0xB1, 0x71);
     return s;
 }
 

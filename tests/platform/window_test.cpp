@@ -151,7 +151,7 @@ TEST(WindowMouseDrag, DraggingStateReachesEverySubviewAndTheFrameLine) {
     EXPECT_NE(topWhileDragging.find("┌"), std::string::npos);
     EXPECT_EQ(attrWhileDragging.substr(static_cast<size_t>(x0) * 2, 2), "1A");
     int y = w->makeGlobal({0, 0}).y;
-    EXPECT_EQ(s.term.cell(x0, y).ch, 0xC9);
+    EXPECT_EQ(s.term.byteAt(x0, y), 0xC9);
     EXPECT_EQ(s.term.cell(x0, y).attr, 0x1F);
 }
 
@@ -163,7 +163,7 @@ TEST(WindowZoom, ZoomsToTheDesktopAndBackByCommandIconAndDoubleClick) {
         s.term.then([&] {
             EXPECT_EQ(w->getBounds(), Rect(0, 0, 80, 23));
             EXPECT_TRUE(w->zoomed());
-            EXPECT_EQ(s.term.cell(80 - 4, 1).ch, 0x12);  // the icon shows "back"
+            EXPECT_EQ(s.term.byteAt(80 - 4, 1), 0x12);  // the icon shows "back"
             s.app.putEvent(Event::command(cmdZoom));
         });
         s.term.mouseMove({79, 24}, 0);  // an event for the queued command to follow

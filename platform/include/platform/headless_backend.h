@@ -34,6 +34,8 @@ public:
 
     // Reading back.
     const Cell& cell(int x, int y) const { return cells_.at(x, y); }
+    // The code-page-437 byte whose glyph a cell shows ('?' for any other character).
+    std::uint8_t byteAt(int x, int y) const;
     std::string rowText(int y) const;  // glyphs as UTF-8
     std::string rowAttrs(int y) const;  // attributes as two hex digits per cell
     // Every row as text, each ending in '|', joined by newlines.

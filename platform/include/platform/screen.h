@@ -10,11 +10,22 @@
 
 namespace platform {
 
+// A cell holds a Unicode character; the byte calls below draw code-page-437 bytes as their
+// glyphs. A wide character takes two cells: its own, then one holding `wideTail`. Combining
+// marks drawn with the character sit in `marks` (0 where there is none); further ones are not
+// shown.
 struct Cell {
-    std::uint8_t ch = ' ';
+    char32_t ch = U' ';
     std::uint8_t attr = 0x07;
+    std::array<char32_t, 2> marks{};
     friend bool operator==(const Cell&, const Cell&) = default;
 };
+
+// The right half of a wide character; never a character of its own.
+inline constexpr char32_t wideTail = 0x110000;
+
+// A cell showing a code-page-437 byte's glyph.
+Cell byteCell(std::uint8_t byte, std::uint8_t attr);
 
 struct CursorState {
     Point pos;
@@ -53,6 +64,8 @@ public:
     void moveCStr(int indent, std::string_view s, std::uint8_t attr, std::uint8_t hotAttr);
     void moveBuf(int indent, const Cell* src, int count);
     void putChar(int indent, std::uint8_t ch);
+    // A Unicode character taking `width` cells (1 or 2), in the attribute the cell has.
+    void putUnicode(int indent, char32_t ch, int width = 1);
     void putAttribute(int indent, std::uint8_t attr);
     const Cell* data() const { return cells_.data(); }
     Cell* data() { return cells_.data(); }
