@@ -1,6 +1,30 @@
 #include "platform/utf8.h"
 
+#include <clocale>
+#include <cwchar>
+#include <locale.h>
+
 namespace platform {
+namespace {
+
+bool utf8Texts = false;
+
+// wcwidth follows LC_CTYPE; widths must not depend on which locale the program runs in.
+locale_t utf8Ctype() {
+    static locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    return loc;
+}
+
+int libraryWidth(char32_t cp) {
+    locale_t loc = utf8Ctype();
+    if (!loc) return 1;
+    locale_t old = uselocale(loc);
+    int w = wcwidth(static_cast<wchar_t>(cp));
+    uselocale(old);
+    return w;
+}
+
+}  // namespace
 
 void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -19,5 +43,60 @@ void appendUtf8(std::string& out, char32_t cp) {
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
+
+Utf8Char decodeUtf8(std::string_view s) {
+    if (s.empty()) return {};
+    const auto b0 = static_cast<unsigned char>(s[0]);
+    if (b0 < 0x80) return {b0, 1};
+    int len;
+    char32_t cp;
+    char32_t min;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        len = 2, cp = b0 & 0x1F, min = 0x80;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        len = 3, cp = b0 & 0x0F, min = 0x800;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        len = 4, cp = b0 & 0x07, min = 0x10000;
+    } else {
+        return {};
+    }
+    if (s.size() < static_cast<size_t>(len)) return {};
+    for (int k = 1; k < len; ++k) {
+        const auto b = static_cast<unsigned char>(s[k]);
+        if ((b & 0xC0) != 0x80) return {};
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {};
+    return {cp, len};
+}
+
+bool isWellFormedUtf8(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        Utf8Char c = decodeUtf8(s.substr(i));
+        if (c.length == 0) return false;
+        i += static_cast<size_t>(c.length);
+    }
+    return true;
+}
+
+int charWidth(char32_t cp) {
+    if (cp < 0x300) return 1;
+    int w = libraryWidth(cp);
+    return w < 0 ? 1 : w;
+}
+
+bool isPrintable(char32_t cp) {
+    if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return false;
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    if ((cp & 0xFFFE) == 0xFFFE || (cp >= 0xFDD0 && cp <= 0xFDEF)) return false;
+    return true;
+}
+
+bool utf8Locale() { return utf8Texts; }
+void setUtf8Locale(bool on) { utf8Texts = on; }
 
 }  // namespace platform

@@ -1,9 +1,33 @@
 #pragma once
-// UTF-8 encoding of Unicode characters.
+// UTF-8 as texts and file names use it: a well-formed sequence is the shortest form of a code
+// point up to U+10FFFF that is not a surrogate. Widths are the C library's.
 #include <string>
+#include <string_view>
 
 namespace platform {
 
 void appendUtf8(std::string& out, char32_t cp);
+
+struct Utf8Char {
+    char32_t cp = 0;
+    int length = 0;  // bytes taken; 0 where no well-formed sequence starts
+};
+// The character at the start of `s` (ASCII included).
+Utf8Char decodeUtf8(std::string_view s);
+bool isWellFormedUtf8(std::string_view s);
+
+// Cells a character takes: 2 for wide ones, 0 for combining marks and other zero-width
+// characters, 1 for everything else (controls and unassigned code points included).
+int charWidth(char32_t cp);
+// A combining mark, drawn in the cell of the character before it.
+inline bool isCombining(char32_t cp) { return cp >= 0x300 && charWidth(cp) == 0; }
+// Whether a code point may be sent to a terminal as it is (no C0/C1 control, DEL or
+// non-character).
+bool isPrintable(char32_t cp);
+
+// Whether texts, names and typed characters are UTF-8: set once at start-up from the locale's
+// character set (tests set it themselves). Off by default: code-page-437 bytes.
+bool utf8Locale();
+void setUtf8Locale(bool on);
 
 }  // namespace platform
