@@ -5,6 +5,8 @@
 #include "editor/commands.h"
 #include "editor/document_editor.h"
 #include "editor/text_editor.h"
+#include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace editor {
 
@@ -125,6 +127,7 @@ bool TextEditor::insertPaste(std::string_view bytes) {
             text += c;
         }
     }
+    if (platform::utf8Locale()) text = platform::utf8ToCp437(text);
     return insertText(text, false);
 }
 

@@ -50,6 +50,21 @@ HeadlessBackend& HeadlessBackend::type(std::string_view text) {
     return *this;
 }
 
+HeadlessBackend& HeadlessBackend::typeUtf8(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        Utf8Char c = decodeUtf8(text.substr(i));
+        if (c.length == 0) throw std::invalid_argument("typeUtf8: not UTF-8");
+        InputEvent e;
+        e.kind = InputEvent::key;
+        e.unicode = c.cp;
+        if (auto b = c.cp < 0x80 ? std::optional<std::uint8_t>(c.cp) : unicodeToCp437(c.cp))
+            e.keyCode = charKeyCode(*b);
+        push(e);
+        i += static_cast<size_t>(c.length);
+    }
+    return *this;
+}
+
 HeadlessBackend& HeadlessBackend::mouseDown(Point where, std::uint8_t buttons, std::uint8_t shift) {
     InputEvent e;
     e.kind = InputEvent::mouseDown;

@@ -308,6 +308,7 @@ DecodeResult InputDecoder::decode(std::string_view bytes, int idleMs) const {
             r.ev.kind = InputEvent::key;
             r.ev.keyCode = k.keyCode;
             r.ev.shift = k.shift;
+            r.ev.unicode = s.ev.unicode;
         } else {
             r.ev = std::move(s.ev);
         }
@@ -330,13 +331,22 @@ InputDecoder::Step InputDecoder::decodeText(std::string_view bytes, bool settled
     }
     if (b >= 0x01 && b <= 0x1A) return Step::keyStep(1, charKey(static_cast<std::uint8_t>('a' + b - 1)), shiftCtrl);
     if (b >= 0x1C && b <= 0x1F) return Step::keyStep(1, charKey(static_cast<std::uint8_t>('@' + b)), shiftCtrl);
-    if (b < 0x80) return Step::keyStep(1, charKey(b));
+    if (b < 0x80) {
+        Step s = Step::keyStep(1, charKey(b));
+        if (utf8_ && b >= 0x20) s.ev.unicode = b;
+        return s;
+    }
     if (!utf8_) return Step::keyStep(1, charKey(b));
     Utf8 u = decodeUtf8(bytes);
     if (u.length == 0) return Step::skip(1);
     if (!u.complete) return settled ? Step::skip(u.length) : Step::more();
-    if (auto byte = unicodeToCp437(u.cp)) return Step::keyStep(u.length, charKey(*byte));
-    return Step::skip(u.length);
+    if (u.cp == 0xFFFD) return Step::skip(u.length);  // ill-formed
+    // The character travels as typed; its code-page-437 byte, where it has one, is the key.
+    Step s = Step::keyStep(u.length, KeyId{});
+    if (auto byte = unicodeToCp437(u.cp)) s.key = charKey(*byte);
+    else s.isKey = false, s.ev.kind = InputEvent::key;
+    s.ev.unicode = u.cp;
+    return s;
 }
 
 InputDecoder::Step InputDecoder::decodeEscape(std::string_view bytes, int idleMs) const {
@@ -371,7 +381,7 @@ InputDecoder::Step InputDecoder::decodeEscape(std::string_view bytes, int idleMs
             }
             InputEvent ev;
             ev.kind = InputEvent::paste;
-            ev.text = utf8_ ? utf8ToCp437(raw) : std::string(raw);
+            ev.text = std::string(raw);
             return Step::eventStep(consumed, std::move(ev));
         }
         if (auto it = table_.find(seq); it != table_.end())

@@ -1,5 +1,8 @@
 #include "platform/input_line.h"
 
+#include "platform/cp437.h"
+#include "platform/utf8.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -188,6 +191,7 @@ void InputLine::handleEvent(Event& event) {
         std::string text;
         for (char c : event.paste)
             if (c != '\r' && c != '\n') text += c;
+        if (utf8Locale()) text = utf8ToCp437(text);
         insertText(text);
         clearEvent(event);
         return;

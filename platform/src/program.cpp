@@ -129,7 +129,9 @@ void Program::translate(const InputEvent& in) {
     Event e;
     switch (in.kind) {
         case InputEvent::key:
-            pending_.push_back(Event::key(in.keyCode, in.shift));
+            e = Event::key(in.keyCode, in.shift);
+            e.keyDown.unicode = in.unicode;
+            pending_.push_back(e);
             return;
         case InputEvent::mouseDown: {
             std::uint64_t t = now();

@@ -19,6 +19,7 @@
 #include "curses_wide.h"
 #include "platform/input_decoder.h"
 #include "platform/signals.h"
+#include "platform/utf8.h"
 #include "terminal_cells.h"
 #include "terminal_keys.h"
 #include "terminal_probe.h"
@@ -487,7 +488,9 @@ std::unique_ptr<Backend> createTerminalBackend(const TerminalOptions& options) {
         if (in != stdin) std::fclose(in);
         return nullptr;
     }
-    auto backend = std::make_unique<TerminalBackend>(options, screen, out, in, saved, localeIsUtf8());
+    const bool utf8 = localeIsUtf8();
+    setUtf8Locale(utf8);  // texts, names and typed characters follow the terminal's locale
+    auto backend = std::make_unique<TerminalBackend>(options, screen, out, in, saved, utf8);
     backend->start();
     return backend;
 }

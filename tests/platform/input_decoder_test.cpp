@@ -227,6 +227,30 @@ TEST(InputDecoder, SgrMouseReports) {
     }
 }
 
+TEST(InputDecoder, TypedCharactersCarryTheirCodePointInAUtf8Locale) {
+    const struct Case {
+        std::string_view bytes;
+        std::uint16_t keyCode;
+        char32_t unicode;
+    } cases[] = {
+        {"a", 0x1E61, U'a'},
+        {"\xc3\xa9", 0x0082, U'\u00E9'},          // é has a code-page-437 byte
+        {"\xe4\xb8\xad", 0x0000, U'\u4E2D'},      // 中 has none
+        {"\xf0\x9f\x98\x80", 0x0000, U'\U0001F600'},
+    };
+    InputDecoder d;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(printableBytes(c.bytes));
+        DecodeResult r = d.decode(c.bytes, 0);
+        EXPECT_EQ(r.consumed, c.bytes.size());
+        EXPECT_EQ(r.ev.keyCode, c.keyCode);
+        EXPECT_EQ(r.ev.unicode, c.unicode);
+    }
+    InputDecoder bytes(50, false);
+    EXPECT_EQ(bytes.decode("\xe9", 0).ev.unicode, 0u);
+    EXPECT_EQ(bytes.decode("a", 0).ev.unicode, 0u);
+}
+
 TEST(InputDecoder, BracketedPasteIsOneEventEvenWhenSplit) {
     InputDecoder d;
     const std::string all = "x\x1b[200~one\r\ntwo \xc3\xa9 \x1b[A\x1b[201~y";
@@ -241,7 +265,7 @@ TEST(InputDecoder, BracketedPasteIsOneEventEvenWhenSplit) {
         for (auto& r : decodeAll(d, pending, 0)) got.push_back(r);
         ASSERT_EQ(got.size(), 3u) << "cut " << cut;
         EXPECT_EQ(got[1].ev.kind, InputEvent::paste);
-        EXPECT_EQ(got[1].ev.text, "one\r\ntwo \x82 \x1b[A");  // no keys inside a paste
+        EXPECT_EQ(got[1].ev.text, "one\r\ntwo \xc3\xa9 \x1b[A");  // no keys inside a paste
         EXPECT_EQ(keyName(got[2].ev.keyCode, got[2].ev.shift), "y");
     }
     // Outside a UTF-8 locale the bytes pass unchanged.
@@ -299,7 +323,7 @@ TEST(InputDecoder, UnknownSequencesAreSwallowedWhole) {
         {"\x1b[\x7f", {"Alt+[", "Backspace"}},
         {"\x1b[1 q", {"(ignored)"}},                   // intermediate byte
         {"\x1b[[5", {"(ignored)", "5"}},
-        {"\xc2\xa7", {"(ignored)"}},                   // a control glyph never becomes Ctrl+U
+        {"\xc2\xa7", {"0x0000"}},  // a control glyph's character, never Ctrl+U
         {"\xff\x80z", {"(ignored)", "(ignored)", "z"}},
         {"\xe2\x82z", {"(ignored)", "z"}},
     };

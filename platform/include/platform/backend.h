@@ -23,12 +23,13 @@ struct InputEvent {
         signal,   // a terminating signal arrived; `number` says which
     };
     Kind kind = key;
-    std::uint16_t keyCode = 0;
+    std::uint16_t keyCode = 0;  // 0 for a typed character without a code-page-437 byte
     std::uint8_t shift = 0;
+    char32_t unicode = 0;  // key: the printable character typed, in a UTF-8 locale
     std::uint8_t buttons = 0;
     Point where;
     int number = 0;  // wheel notches (negative: up), or the signal number
-    std::string text;  // paste: code-page-437 bytes
+    std::string text;  // paste: the bytes as they came (UTF-8 in a UTF-8 locale)
 };
 
 enum class WaitResult { input, timeout, end };

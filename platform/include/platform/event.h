@@ -51,6 +51,9 @@ struct MouseEvent {
 struct KeyEvent {
     std::uint16_t keyCode = 0;  // scan code in the high byte, character in the low byte
     std::uint8_t shift = 0;
+    // In a UTF-8 locale, the printable character typed; keyCode then holds its
+    // code-page-437 byte, or 0 where it has none.
+    char32_t unicode = 0;
     std::uint8_t charCode() const { return keyCode & 0xFF; }
     std::uint8_t scanCode() const { return keyCode >> 8; }
 };
@@ -65,7 +68,7 @@ struct Event {
     MouseEvent mouse;
     KeyEvent keyDown;
     MessageEvent message;
-    std::string paste;  // code-page-437 bytes of a terminal paste
+    std::string paste;  // a terminal paste's bytes as they came (UTF-8 in a UTF-8 locale)
 
     bool shiftHeld() const {
         std::uint8_t s = (what & eventMouse) ? mouse.shift : keyDown.shift;

@@ -20,6 +20,9 @@ public:
     HeadlessBackend& key(std::uint16_t keyCode, std::uint8_t shift = 0);
     HeadlessBackend& keys(std::string_view names);
     HeadlessBackend& type(std::string_view text);  // printable code-page-437 characters
+    // Characters typed in a UTF-8 locale: each carries its code point, and its code-page-437
+    // byte where it has one, as the terminal's decoder gives them.
+    HeadlessBackend& typeUtf8(std::string_view text);
     HeadlessBackend& mouseDown(Point where, std::uint8_t buttons = 1, std::uint8_t shift = 0);
     HeadlessBackend& mouseUp(Point where, std::uint8_t buttons = 1);
     HeadlessBackend& mouseMove(Point where, std::uint8_t buttons = 1);
