@@ -239,12 +239,10 @@ void Group::endModal(std::uint16_t command) {
 
 std::uint16_t Group::execView(View* p) {
     if (!p) return cmdCancel;
-    Program* app = Program::application;
     std::uint16_t saveOptions = p->options;
     Group* saveOwner = p->owner;
-    View* saveModal = app ? app->modalView : nullptr;
     View* saveCurrent = current;
-    if (app) app->modalView = p;
+    ModalScope modal(p);
     p->options &= static_cast<std::uint16_t>(~optionSelectable);
     p->setState(stateModal, true);
     setCurrent(p, SelectMode::enter);
@@ -256,7 +254,6 @@ std::uint16_t Group::execView(View* p) {
     if (!saveCurrent) resetCurrent();
     p->setState(stateModal, false);
     p->options = saveOptions;
-    if (app) app->modalView = saveModal;
     return result;
 }
 

@@ -191,145 +191,149 @@ void MenuBar::refresh() {
     if (box_) box_->drawView();
 }
 
-std::uint16_t MenuBar::runMenu(int index, bool open, const Event* press) {
-    Program* app = Program::application;
-    View* savedModal = app ? app->modalView : nullptr;
-    if (app) app->modalView = this;
+struct MenuBar::Run {
     std::uint16_t result = 0;
     bool done = false;
+};
 
-    auto choose = [&](int item) {
-        result = menus_[static_cast<size_t>(selected_)].items[static_cast<size_t>(item)].command;
-        done = true;
-    };
-    // Follows the mouse while the button is held; on release chooses the enabled item under
-    // it, stays open over the bar or the box, and leaves anywhere else.
-    auto track = [&](Event e) {
-        auto follow = [&](Point p) {
-            int m = menuAt(p);
-            if (m >= 0) {
-                if (m != selected_ || !box_) openMenu(m, true);
-                if (item_ != -1) {
-                    item_ = -1;
-                    refresh();
-                }
-            } else if (box_) {
-                int it = box_->itemAt(p);
-                if (it != item_) {
-                    item_ = it;
-                    box_->drawView();
-                }
-            }
-        };
-        follow(e.mouse.where);
-        while (mouseEvent(e, eventMouseMove | eventMouseAuto)) follow(e.mouse.where);
-        if (app && app->inputEnded()) {
-            done = true;
-            return;
-        }
-        Point p = e.mouse.where;
-        follow(p);
-        if (box_) {
-            int it = box_->itemAt(p);
-            if (it >= 0) {
-                if (itemEnabled(selected_, it)) choose(it);
-                return;  // a disabled item does nothing
-            }
-            if (box_->mouseInView(p)) return;
-        }
-        if (menuAt(p) >= 0) return;
-        done = true;
-    };
+void MenuBar::choose(int item, Run& run) const {
+    run.result = menus_[static_cast<size_t>(selected_)].items[static_cast<size_t>(item)].command;
+    run.done = true;
+}
 
-    if (press) {
-        track(*press);
-    } else {
-        openMenu(index, open);
+void MenuBar::followMouse(Point p) {
+    int m = menuAt(p);
+    if (m >= 0) {
+        if (m != selected_ || !box_) openMenu(m, true);
+        if (item_ != -1) {
+            item_ = -1;
+            refresh();
+        }
+    } else if (box_) {
+        int it = box_->itemAt(p);
+        if (it != item_) {
+            item_ = it;
+            box_->drawView();
+        }
     }
-    while (!done) {
+}
+
+// Follows the mouse while the button is held; on release chooses the enabled item under it,
+// stays open over the bar or the box, and leaves anywhere else.
+void MenuBar::trackMouse(Event e, Run& run) {
+    followMouse(e.mouse.where);
+    while (mouseEvent(e, eventMouseMove | eventMouseAuto)) followMouse(e.mouse.where);
+    if (Program* app = Program::application; app && app->inputEnded()) {
+        run.done = true;
+        return;
+    }
+    Point p = e.mouse.where;
+    followMouse(p);
+    if (box_) {
+        int it = box_->itemAt(p);
+        if (it >= 0) {
+            if (itemEnabled(selected_, it)) choose(it, run);
+            return;  // a disabled item does nothing
+        }
+        if (box_->mouseInView(p)) return;
+    }
+    if (menuAt(p) >= 0) return;
+    run.done = true;
+}
+
+bool MenuBar::moveByKey(std::uint16_t code, Run& run) {
+    const int n = static_cast<int>(menus_.size());
+    switch (code) {
+        case keyEsc:
+        case keyF10:
+            run.done = true;
+            return true;
+        case keyLeft:
+        case keyRight:
+            openMenu(((selected_ < 0 ? 0 : selected_) + (code == keyLeft ? n - 1 : 1)) % n, box_ != nullptr);
+            return true;
+        case keyDown:
+        case keyUp:
+            if (selected_ < 0) selected_ = 0;
+            if (!box_) {
+                openMenu(selected_, true);
+                if (code == keyUp) item_ = nextItem(-1, -1);
+            } else {
+                item_ = nextItem(item_, code == keyDown ? 1 : -1);
+            }
+            refresh();
+            return true;
+        case keyHome:
+        case keyEnd:
+            if (box_) {
+                item_ = nextItem(-1, code == keyHome ? 1 : -1);
+                refresh();
+            }
+            return true;
+        case keyEnter:
+            if (selected_ < 0) selected_ = 0;
+            if (!box_)
+                openMenu(selected_, true);
+            else if (itemEnabled(selected_, item_))
+                choose(item_, run);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void MenuBar::hotLetter(const KeyEvent& key, Run& run) {
+    if (char letter = altCodeLetter(key.keyCode)) {
+        if (int m = menuByLetter(letter); m >= 0) openMenu(m, true);
+        return;
+    }
+    char ch = static_cast<char>(std::toupper(key.charCode()));
+    if (!ch || (key.shift & (shiftAlt | shiftCtrl))) return;
+    if (!box_) {
+        if (int m = menuByLetter(ch); m >= 0) openMenu(m, true);
+        return;
+    }
+    const auto& items = menus_[static_cast<size_t>(selected_)].items;
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+        const MenuItem& item = items[static_cast<size_t>(i)];
+        if (item.isSeparator() || hotKey(item.text) != ch) continue;
+        if (itemEnabled(selected_, i)) {
+            item_ = i;
+            choose(i, run);
+        }
+        return;
+    }
+}
+
+std::uint16_t MenuBar::runMenu(int index, bool open, const Event* press) {
+    Program* app = Program::application;
+    ModalScope modal(this);
+    Run run;
+    if (press)
+        trackMouse(*press, run);
+    else
+        openMenu(index, open);
+    while (!run.done) {
         Event e;
         getEvent(e);
         if (app && app->inputEnded()) break;
         if (e.what == eventMouseDown) {
             if (menuAt(e.mouse.where) >= 0 || (box_ && box_->mouseInView(e.mouse.where)) ||
                 mouseInView(e.mouse.where))
-                track(e);
+                trackMouse(e, run);
             else
-                done = true;  // a click outside closes the menus
+                run.done = true;  // a click outside closes the menus
             continue;
         }
         if (e.what != eventKeyDown) continue;  // pastes and the rest are ignored here
-        int n = static_cast<int>(menus_.size());
-        if (n == 0) break;
-        std::uint16_t code = e.keyDown.keyCode;
-        switch (code) {
-            case keyEsc:
-            case keyF10:
-                done = true;
-                continue;
-            case keyLeft:
-            case keyRight: {
-                int to = ((selected_ < 0 ? 0 : selected_) + (code == keyLeft ? n - 1 : 1)) % n;
-                openMenu(to, box_ != nullptr);
-                continue;
-            }
-            case keyDown:
-            case keyUp:
-                if (selected_ < 0) selected_ = 0;
-                if (!box_) {
-                    openMenu(selected_, true);
-                    if (code == keyUp) item_ = nextItem(-1, -1);
-                } else {
-                    item_ = nextItem(item_, code == keyDown ? 1 : -1);
-                }
-                refresh();
-                continue;
-            case keyHome:
-            case keyEnd:
-                if (box_) {
-                    item_ = nextItem(-1, code == keyHome ? 1 : -1);
-                    refresh();
-                }
-                continue;
-            case keyEnter:
-                if (selected_ < 0) selected_ = 0;
-                if (!box_)
-                    openMenu(selected_, true);
-                else if (itemEnabled(selected_, item_))
-                    choose(item_);
-                continue;
-            default:
-                break;
-        }
-        if (char letter = altCodeLetter(code)) {
-            int m = menuByLetter(letter);
-            if (m >= 0) openMenu(m, true);
-            continue;
-        }
-        char ch = static_cast<char>(std::toupper(e.keyDown.charCode()));
-        if (!ch || (e.keyDown.shift & (shiftAlt | shiftCtrl))) continue;
-        if (box_) {
-            const auto& items = menus_[static_cast<size_t>(selected_)].items;
-            for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-                if (!items[static_cast<size_t>(i)].isSeparator() &&
-                    hotKey(items[static_cast<size_t>(i)].text) == ch) {
-                    if (itemEnabled(selected_, i)) {
-                        item_ = i;
-                        choose(i);
-                    }
-                    break;
-                }
-            }
-        } else if (int m = menuByLetter(ch); m >= 0) {
-            openMenu(m, true);
-        }
+        if (menus_.empty()) break;
+        if (!moveByKey(e.keyDown.keyCode, run)) hotLetter(e.keyDown, run);
     }
     closeBox();
     selected_ = -1;
     drawView();
-    if (app) app->modalView = savedModal;
-    if (result) putEvent(Event::command(result));
-    return result;
+    if (run.result) putEvent(Event::command(run.result));
+    return run.result;
 }
 
 void MenuBar::handleEvent(Event& event) {

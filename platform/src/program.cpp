@@ -74,10 +74,8 @@ Palette Program::getPalette() const { return applicationPalette(); }
 
 void Program::run() {
     inputEnded_ = false;
-    View* saved = modalView;
-    modalView = this;
+    ModalScope modal(this);
     execute();
-    modalView = saved;
 }
 
 void Program::putEvent(const Event& event) { pending_.push_back(event); }

@@ -69,6 +69,13 @@ private:
     void openMenu(int index, bool withBox);
     void closeBox();
     void refresh();
+    // The steps of runMenu.
+    struct Run;
+    void choose(int item, Run& run) const;
+    void followMouse(Point screen);
+    void trackMouse(Event press, Run& run);
+    bool moveByKey(std::uint16_t keyCode, Run& run);  // false: not a key that moves
+    void hotLetter(const KeyEvent& key, Run& run);
 
     std::vector<SubMenu> menus_;
     int selected_ = -1;

@@ -117,4 +117,21 @@ private:
     std::uint64_t nextRepeat_ = 0;
 };
 
+// Makes a view the one whose loop runs, for as long as the scope lasts; scopes nest.
+class ModalScope {
+public:
+    explicit ModalScope(View* view)
+        : saved_(Program::application ? Program::application->modalView : nullptr) {
+        if (Program::application) Program::application->modalView = view;
+    }
+    ~ModalScope() {
+        if (Program::application) Program::application->modalView = saved_;
+    }
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+
+private:
+    View* saved_;
+};
+
 }  // namespace platform
