@@ -1,6 +1,6 @@
 #include "app/app_menus.h"
 
-#include "editor/commands.h"
+#include "app/commands.h"
 #include "platform/commands.h"
 #include "platform/keys.h"
 #include "platform/menu.h"

@@ -2,7 +2,7 @@
 
 #include "app/app_menus.h"
 #include "calculator/calculator_dialog.h"
-#include "editor/commands.h"
+#include "app/commands.h"
 #include "editor/editor_dialogs.h"
 #include "editor/file_names.h"
 #include "platform/chdir_dialog.h"
@@ -71,25 +71,25 @@ void EditorApplication::handleEvent(platform::Event& event) {
     platform::Program::handleEvent(event);
     if (event.what != platform::eventCommand) return;
     switch (event.message.command) {
-        case editor::cmdNew:
+        case cmdNew:
             openEditor("", true);
             break;
-        case editor::cmdOpen:
+        case cmdOpen:
             openFile();
             break;
-        case editor::cmdChangeDir:
+        case cmdChangeDir:
             changeDirectory();
             break;
-        case editor::cmdCalculator:
+        case cmdCalculator:
             insertWindow(new calculator::CalculatorDialog());
             break;
-        case editor::cmdShowClipboard:
+        case cmdShowClipboard:
             showClipboard();
             break;
-        case editor::cmdSaveAll:
+        case cmdSaveAll:
             saveAll();
             break;
-        case editor::cmdCloseAll:
+        case cmdCloseAll:
             closeAll();
             break;
         default:
@@ -135,7 +135,7 @@ void EditorApplication::closeAll() {
 }
 
 void EditorApplication::outOfMemory() {
-    platform::messageBox("Not enough memory for this operation.", {}, 0x0401);
+    editor::outOfMemoryMessage();
 }
 
 void EditorApplication::writeRecoveryFiles(std::vector<std::string>& report) {

@@ -117,11 +117,15 @@ platform::Dialog* createReplaceDialog() {
     return d;
 }
 
+std::uint16_t outOfMemoryMessage() {
+    return platform::messageBox("Not enough memory for this operation.", {}, errorOK);
+}
+
 std::uint16_t standardEditorPrompt(std::uint16_t code, void* info) {
     if (platform::Program::application == nullptr) return cmdCancel;
     switch (code) {
         case promptOutOfMemory:
-            return platform::messageBox("Not enough memory for this operation.", {}, errorOK);
+            return outOfMemoryMessage();
         case promptReadError:
             return fileMessage("Error reading file %s.", info, errorOK);
         case promptWriteError:

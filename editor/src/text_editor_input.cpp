@@ -4,76 +4,75 @@
 
 #include "editor/commands.h"
 #include "editor/text_editor.h"
+#include "platform/keys.h"
 
 namespace editor {
 
 namespace {
 
+using platform::ctrl;
+
 constexpr std::uint16_t prefixCommand = 0xFF00;
 
 constexpr KeyMapEntry mainKeyMap[] = {
-    {0x0001, cmdWordLeft},       // Ctrl+A
-    {0x0003, cmdPageDown},       // Ctrl+C
-    {0x0004, cmdCursorRight},    // Ctrl+D
-    {0x0005, cmdLineUp},         // Ctrl+E
-    {0x0006, cmdWordRight},      // Ctrl+F
-    {0x0007, cmdDeleteChar},     // Ctrl+G
-    {0x0008, cmdBackspace},      // Ctrl+H, Backspace
-    {0x000B, prefixCommand | keyStateCtrlK},  // Ctrl+K
-    {0x000C, cmdSearchAgain},    // Ctrl+L
-    {0x000D, cmdNewLine},        // Ctrl+M, Enter
-    {0x000F, cmdToggleAutoIndent},  // Ctrl+O
-    {0x0011, prefixCommand | keyStateCtrlQ},  // Ctrl+Q
-    {0x0012, cmdPageUp},         // Ctrl+R
-    {0x0013, cmdCursorLeft},     // Ctrl+S
-    {0x0014, cmdDeleteWord},     // Ctrl+T
-    {0x0015, cmdUndo},           // Ctrl+U
-    {0x0016, cmdToggleInsert},   // Ctrl+V
-    {0x0018, cmdLineDown},       // Ctrl+X
-    {0x0019, cmdDeleteLine},     // Ctrl+Y
-    {0x4B00, cmdCursorLeft},     // Left
-    {0x4D00, cmdCursorRight},    // Right
-    {0x7300, cmdWordLeft},       // Ctrl+Left
-    {0x7400, cmdWordRight},      // Ctrl+Right
-    {0x4700, cmdLineHome},       // Home
-    {0x4F00, cmdLineEnd},        // End
-    {0x4800, cmdLineUp},         // Up
-    {0x5000, cmdLineDown},       // Down
-    {0x4900, cmdPageUp},         // PgUp
-    {0x5100, cmdPageDown},       // PgDn
-    {0x8400, cmdBufferStart},    // Ctrl+PgUp
-    {0x7600, cmdBufferEnd},      // Ctrl+PgDn
-    {0x5200, cmdToggleInsert},   // Ins
-    {0x5300, cmdDeleteChar},     // Del
-    {0x0500, cmdPaste},          // Shift+Ins
-    {0x0700, cmdCut},            // Shift+Del
-    {0x0400, cmdCopy},           // Ctrl+Ins
-    {0x0600, cmdClear},          // Ctrl+Del
+    {ctrl('A'), cmdWordLeft},
+    {ctrl('C'), cmdPageDown},
+    {ctrl('D'), cmdCursorRight},
+    {ctrl('E'), cmdLineUp},
+    {ctrl('F'), cmdWordRight},
+    {ctrl('G'), cmdDeleteChar},
+    {ctrl('H'), cmdBackspace},  // Backspace too
+    {ctrl('K'), prefixCommand | keyStateCtrlK},
+    {ctrl('L'), cmdSearchAgain},
+    {ctrl('M'), cmdNewLine},  // Enter too
+    {ctrl('O'), cmdToggleAutoIndent},
+    {ctrl('Q'), prefixCommand | keyStateCtrlQ},
+    {ctrl('R'), cmdPageUp},
+    {ctrl('S'), cmdCursorLeft},
+    {ctrl('T'), cmdDeleteWord},
+    {ctrl('U'), cmdUndo},
+    {ctrl('V'), cmdToggleInsert},
+    {ctrl('X'), cmdLineDown},
+    {ctrl('Y'), cmdDeleteLine},
+    {platform::keyLeft, cmdCursorLeft},
+    {platform::keyRight, cmdCursorRight},
+    {platform::keyCtrlLeft, cmdWordLeft},
+    {platform::keyCtrlRight, cmdWordRight},
+    {platform::keyHome, cmdLineHome},
+    {platform::keyEnd, cmdLineEnd},
+    {platform::keyUp, cmdLineUp},
+    {platform::keyDown, cmdLineDown},
+    {platform::keyPgUp, cmdPageUp},
+    {platform::keyPgDn, cmdPageDown},
+    {platform::keyCtrlPgUp, cmdBufferStart},
+    {platform::keyCtrlPgDn, cmdBufferEnd},
+    {platform::keyIns, cmdToggleInsert},
+    {platform::keyDel, cmdDeleteChar},
+    {platform::keyShiftIns, cmdPaste},
+    {platform::keyShiftDel, cmdCut},
+    {platform::keyCtrlIns, cmdCopy},
+    {platform::keyCtrlDel, cmdClear},
 };
 
 // Looked up with the normalised code: letters in upper case, Ctrl+letter as the letter.
 constexpr KeyMapEntry ctrlQKeyMap[] = {
-    {0x0041, cmdReplace},            // A
-    {0x0043, cmdBufferEnd},          // C
-    {0x0044, cmdLineEnd},            // D
-    {0x0046, cmdFind},               // F
-    {0x0048, cmdDeleteToLineStart},  // H
-    {0x0052, cmdBufferStart},        // R
-    {0x0053, cmdLineHome},           // S
-    {0x0059, cmdDeleteToLineEnd},    // Y
+    {'A', cmdReplace},
+    {'C', cmdBufferEnd},
+    {'D', cmdLineEnd},
+    {'F', cmdFind},
+    {'H', cmdDeleteToLineStart},
+    {'R', cmdBufferStart},
+    {'S', cmdLineHome},
+    {'Y', cmdDeleteToLineEnd},
 };
 
 constexpr KeyMapEntry ctrlKKeyMap[] = {
-    {0x0042, cmdStartSelection},  // B
-    {0x0043, cmdPaste},           // C
-    {0x0048, cmdHideSelection},   // H
-    {0x004B, cmdCopy},            // K
-    {0x0059, cmdCut},             // Y
+    {'B', cmdStartSelection},
+    {'C', cmdPaste},
+    {'H', cmdHideSelection},
+    {'K', cmdCopy},
+    {'Y', cmdCut},
 };
-
-static_assert(std::size(mainKeyMap) == 37);
-static_assert(std::size(ctrlQKeyMap) == 8);
-static_assert(std::size(ctrlKKeyMap) == 5);
 
 // The numeric keypad's scan codes, Home (0x47) to PgDn (0x51).
 constexpr std::uint8_t firstKeypadScan = 0x47;

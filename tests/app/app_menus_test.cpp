@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/app_menus.h"
-#include "editor/commands.h"
+#include "app/commands.h"
 #include "platform/commands.h"
 #include "platform/desktop.h"
 #include "platform/headless_backend.h"
@@ -107,7 +107,7 @@ TEST(AppMenus, KeysOfTheTables) {
         std::uint16_t key, command;
     };
     const Want wants[] = {
-        {keyF3, editor::cmdOpen}, {keyF2, editor::cmdSave}, {keyAltX, cmdQuit},
+        {keyF3, app::cmdOpen}, {keyF2, editor::cmdSave}, {keyAltX, cmdQuit},
         {keyAltBack, editor::cmdUndo}, {keyShiftDel, editor::cmdCut}, {keyCtrlIns, editor::cmdCopy},
         {keyShiftIns, editor::cmdPaste}, {keyCtrlDel, editor::cmdClear}, {keyCtrlF5, cmdResize},
         {keyF5, cmdZoom}, {keyF6, cmdNext}, {keyShiftF6, cmdPrev}, {keyAltF3, cmdClose},

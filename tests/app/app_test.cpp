@@ -10,7 +10,7 @@
 
 #include "app/editor_application.h"
 #include "calculator/calculator_dialog.h"
-#include "editor/commands.h"
+#include "app/commands.h"
 #include "editor/search_state.h"
 #include "platform/desktop.h"
 #include "platform/headless_backend.h"
@@ -76,9 +76,14 @@ TEST_F(App, StartsWithNoWindowAndTheEditingCommandsGreyed) {
     EXPECT_TRUE(editors().empty());
     ASSERT_NE(app->clipboardWindow, nullptr);
     EXPECT_FALSE(app->clipboardWindow->getState(stateVisible));
-    for (std::uint16_t cmd : {20, 21, 22, 23, 24, 32, 33, 82, 83, 84, 4, 5, 6, 7, 8})
+    using namespace app;
+    using Commands = std::initializer_list<std::uint16_t>;
+    for (std::uint16_t cmd : Commands{cmdCut, cmdCopy, cmdPaste, cmdUndo, cmdClear, cmdSave, cmdSaveAs,
+                                      cmdFind, cmdReplace, cmdSearchAgain, cmdClose, cmdZoom, cmdResize,
+                                      cmdNext, cmdPrev})
         EXPECT_FALSE(View::commandEnabled(cmd)) << cmd;
-    for (std::uint16_t cmd : {30, 31, 34, 35, 36, 1, 25, 26, 37, 101, 102})
+    for (std::uint16_t cmd : Commands{cmdNew, cmdOpen, cmdSaveAll, cmdChangeDir, cmdDosShell, cmdQuit,
+                                      cmdTile, cmdCascade, cmdCloseAll, cmdCalculator, cmdShowClipboard})
         EXPECT_TRUE(View::commandEnabled(cmd)) << cmd;
     EXPECT_EQ(attrOf(24, "F2 Save"), 0x78);
     EXPECT_EQ(attrOf(24, "Alt-F3 Close"), 0x78);

@@ -75,33 +75,56 @@ struct Rig {
     TextEditor* editor = nullptr;
 };
 
-struct Entry {
-    std::uint16_t key;
-    std::uint16_t command;
-};
-
-TEST(KeyMaps, HoldEveryEntryInOrder) {
-    const std::vector<Entry> main{
-        {0x0001, 502}, {0x0003, 509}, {0x0004, 501}, {0x0005, 506}, {0x0006, 503},
-        {0x0007, 514}, {0x0008, 513}, {0x000B, 0xFF02}, {0x000C, 84}, {0x000D, 512},
-        {0x000F, 522}, {0x0011, 0xFF01}, {0x0012, 508}, {0x0013, 500}, {0x0014, 515},
-        {0x0015, 23}, {0x0016, 519}, {0x0018, 507}, {0x0019, 518}, {0x4B00, 500},
-        {0x4D00, 501}, {0x7300, 502}, {0x7400, 503}, {0x4700, 504}, {0x4F00, 505},
-        {0x4800, 506}, {0x5000, 507}, {0x4900, 508}, {0x5100, 509}, {0x8400, 510},
-        {0x7600, 511}, {0x5200, 519}, {0x5300, 514}, {0x0500, 22}, {0x0700, 20},
-        {0x0400, 21}, {0x0600, 24}};
-    const std::vector<Entry> ctrlQ{{0x41, 83}, {0x43, 511}, {0x44, 505}, {0x46, 82},
-                                   {0x48, 516}, {0x52, 510}, {0x53, 504}, {0x59, 517}};
-    const std::vector<Entry> ctrlK{{0x42, 520}, {0x43, 22}, {0x48, 521}, {0x4B, 21}, {0x59, 20}};
-    const std::vector<Entry>* expected[] = {&main, &ctrlQ, &ctrlK};
-    for (std::size_t m = 0; m < 3; ++m) {
-        SCOPED_TRACE(m);
-        ASSERT_EQ(keyMaps[m].size(), expected[m]->size());
-        for (std::size_t i = 0; i < keyMaps[m].size(); ++i) {
-            EXPECT_EQ(keyMaps[m][i].keyCode, (*expected[m])[i].key) << i;
-            EXPECT_EQ(keyMaps[m][i].command, (*expected[m])[i].command) << i;
+// Every entry of the three maps, by the keys that reach it: each must give its command.
+TEST(KeyMaps, EveryEntryGivesItsCommand) {
+    const struct Case {
+        const char* keys;
+        std::uint16_t command;  // 0 for the two prefixes
+    } cases[] = {
+        {"Ctrl+A", cmdWordLeft}, {"Ctrl+C", cmdPageDown}, {"Ctrl+D", cmdCursorRight},
+        {"Ctrl+E", cmdLineUp}, {"Ctrl+F", cmdWordRight}, {"Ctrl+G", cmdDeleteChar},
+        {"Ctrl+H", cmdBackspace}, {"Ctrl+K", 0}, {"Ctrl+L", cmdSearchAgain},
+        {"Ctrl+M", cmdNewLine}, {"Ctrl+O", cmdToggleAutoIndent}, {"Ctrl+Q", 0},
+        {"Ctrl+R", cmdPageUp}, {"Ctrl+S", cmdCursorLeft}, {"Ctrl+T", cmdDeleteWord},
+        {"Ctrl+U", cmdUndo}, {"Ctrl+V", cmdToggleInsert}, {"Ctrl+X", cmdLineDown},
+        {"Ctrl+Y", cmdDeleteLine}, {"Left", cmdCursorLeft}, {"Right", cmdCursorRight},
+        {"Ctrl+Left", cmdWordLeft}, {"Ctrl+Right", cmdWordRight}, {"Home", cmdLineHome},
+        {"End", cmdLineEnd}, {"Up", cmdLineUp}, {"Down", cmdLineDown}, {"PgUp", cmdPageUp},
+        {"PgDn", cmdPageDown}, {"Ctrl+PgUp", cmdBufferStart}, {"Ctrl+PgDn", cmdBufferEnd},
+        {"Ins", cmdToggleInsert}, {"Del", cmdDeleteChar}, {"Shift+Ins", cmdPaste},
+        {"Shift+Del", cmdCut}, {"Ctrl+Ins", cmdCopy}, {"Ctrl+Del", cmdClear},
+        {"Ctrl+Q A", cmdReplace}, {"Ctrl+Q C", cmdBufferEnd}, {"Ctrl+Q D", cmdLineEnd},
+        {"Ctrl+Q F", cmdFind}, {"Ctrl+Q H", cmdDeleteToLineStart}, {"Ctrl+Q R", cmdBufferStart},
+        {"Ctrl+Q S", cmdLineHome}, {"Ctrl+Q Y", cmdDeleteToLineEnd},
+        {"Ctrl+K B", cmdStartSelection}, {"Ctrl+K C", cmdPaste}, {"Ctrl+K H", cmdHideSelection},
+        {"Ctrl+K K", cmdCopy}, {"Ctrl+K Y", cmdCut},
+    };
+    Rig rig("");
+    std::size_t perMap[3] = {};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        std::string_view names = c.keys;
+        const std::size_t blank = names.find(' ');
+        ++perMap[blank == std::string_view::npos ? 0 : names.substr(0, blank) == "Ctrl+Q" ? 1 : 2];
+        rig.editor->keyState = 0;
+        Event e;
+        while (!names.empty()) {
+            const std::size_t end = names.find(' ');
+            auto k = platform::parseKeyName(names.substr(0, end));
+            ASSERT_TRUE(k.has_value());
+            e = Event::key(k->keyCode, k->shift);
+            rig.editor->convertEvent(e);
+            names = end == std::string_view::npos ? std::string_view{} : names.substr(end + 1);
+        }
+        if (c.command) {
+            EXPECT_EQ(e.what, platform::eventCommand);
+            EXPECT_EQ(e.message.command, c.command);
+        } else {
+            EXPECT_NE(rig.editor->keyState, 0);  // a prefix waits for its second key
         }
     }
+    // The table names every entry, and the maps hold nothing more.
+    for (std::size_t m = 0; m < 3; ++m) EXPECT_EQ(keyMaps[m].size(), perMap[m]) << m;
 }
 
 TEST(KeyMaps, LookUpMatchesTheCharacterAloneWhenTheEntryHasNoScanCode) {
@@ -309,7 +332,7 @@ TEST(HandleEvent, ModesToggleAndUnknownEventsPassOn) {
     rig.keys("Ctrl+O");
     EXPECT_TRUE(rig.editor->autoIndent);
 
-    for (std::uint16_t command : {std::uint16_t{cmdSave}, std::uint16_t{cmdSaveAs}, std::uint16_t{cmdNew}, std::uint16_t{cmdClose}}) {
+    for (std::uint16_t command : {std::uint16_t{cmdSave}, std::uint16_t{cmdSaveAs}, std::uint16_t{platform::cmdTile}, std::uint16_t{cmdClose}}) {
         Event e = rig.send(Event::command(command));
         EXPECT_EQ(e.what, platform::eventCommand) << command;
     }

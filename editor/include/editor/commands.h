@@ -1,5 +1,5 @@
 #pragma once
-// The command numbers of the system beside the platform's own (which are brought in here so the
+// The editor's command numbers beside the platform's own (which are brought in here so the
 // editor code names every command from one place). Commands above 255 cannot be disabled.
 #include <cstdint>
 
@@ -22,19 +22,11 @@ enum : std::uint16_t {
     cmdPaste = 22,
     cmdUndo = 23,
     cmdClear = 24,
-    cmdNew = 30,
-    cmdOpen = 31,
     cmdSave = 32,
     cmdSaveAs = 33,
-    cmdSaveAll = 34,
-    cmdChangeDir = 35,
-    cmdCloseAll = 37,
     cmdFind = 82,
     cmdReplace = 83,
     cmdSearchAgain = 84,
-    cmdCalculatorButton = 100,
-    cmdCalculator = 101,
-    cmdShowClipboard = 102,
 
     // Produced by the editor's key maps only; they never reach a command set.
     cmdCursorLeft = 500,

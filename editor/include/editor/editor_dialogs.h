@@ -50,6 +50,8 @@ struct ReplaceDialogData {
 };
 
 std::uint16_t standardEditorPrompt(std::uint16_t code, void* info);
+// The out-of-memory Error box, for the editor's prompt and the application's low-memory check.
+std::uint16_t outOfMemoryMessage();
 
 // The dialogs, built (centred when inserted, the focus on the first input line) but not run.
 platform::Dialog* createFindDialog();

@@ -48,6 +48,9 @@ enum : std::uint16_t {
     keyAltX = 0x2D00,
 };
 
+// The key map code of Ctrl+letter (the control character alone, as key maps look it up).
+constexpr std::uint16_t ctrl(char letter) { return static_cast<std::uint16_t>(letter - '@'); }
+
 // The scan code of the US-layout key that types this printable ASCII character (letters,
 // digits and punctuation, either case); 0 for other characters.
 std::uint8_t scanCodeOf(char c);
