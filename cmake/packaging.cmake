@@ -1,12 +1,13 @@
-# Installation of the manual pages and the Debian package. Included at the end of the top-level
-# CMakeLists.txt, after every install rule, since CPack packs what the install rules put in place.
-#   cmake --install BUILD [--prefix DIR]   bin/lorapad, bin/banner, share/man/man1/*.1.gz
-#   cpack -G DEB (in BUILD)                 lorapad_VERSION_ARCH.deb with the same files
+# Installation and the Debian package. Included at the end of the top-level CMakeLists.txt,
+# after every install rule, since CPack packs what the install rules put in place.
+#   cmake --install BUILD [--prefix DIR]   bin/lorapad, bin/lorapad-banner, their manual pages
+#   cpack -G DEB (in BUILD)                 lorapad_VERSION_ARCH.deb with the same files; needs
+#                                           LORAPAD_MAINTAINER and LORAPAD_STATIC_LIBS=OFF
 
 include(GNUInstallDirs)
 
-set(lorapad_man_pages lorapad.1 banner.1)
-set(lorapad_docs_dir ${CMAKE_CURRENT_LIST_DIR}/../docs)
+set(lorapad_man_pages lorapad.1 lorapad-banner.1)
+set(lorapad_root ${CMAKE_CURRENT_LIST_DIR}/..)
 
 # Debian ships manual pages compressed; -n keeps the name and time out, so builds are repeatable.
 find_program(LORAPAD_GZIP gzip)
@@ -17,8 +18,8 @@ if(LORAPAD_GZIP)
     add_custom_command(
       OUTPUT ${out}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-      COMMAND sh -c "'${LORAPAD_GZIP}' -9nc '${lorapad_docs_dir}/${page}' > '${out}'"
-      DEPENDS ${lorapad_docs_dir}/${page}
+      COMMAND sh -c "'${LORAPAD_GZIP}' -9nc '${lorapad_root}/docs/${page}' > '${out}'"
+      DEPENDS ${lorapad_root}/docs/${page}
       COMMENT "Compressing ${page}"
       VERBATIM)
     list(APPEND lorapad_man_outputs ${out})
@@ -26,16 +27,46 @@ if(LORAPAD_GZIP)
   add_custom_target(man_pages ALL DEPENDS ${lorapad_man_outputs})
   install(FILES ${lorapad_man_outputs} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 else()
-  list(TRANSFORM lorapad_man_pages PREPEND ${lorapad_docs_dir}/)
+  add_custom_target(man_pages)
+  list(TRANSFORM lorapad_man_pages PREPEND ${lorapad_root}/docs/)
   install(FILES ${lorapad_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
-install(FILES ${lorapad_docs_dir}/../README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Whatever builds a program builds its page, so an install after building only the programs
+# finds everything it installs.
+foreach(program lorapad banner)
+  if(TARGET ${program})
+    add_dependencies(${program} man_pages)
+  endif()
+endforeach()
+
+# Debian's copyright file, in its machine-readable form, made from the licence at the root.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${lorapad_root}/LICENSE)
+file(READ ${lorapad_root}/LICENSE lorapad_licence)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]+)" lorapad_holder "${lorapad_licence}")
+set(lorapad_holder ${CMAKE_MATCH_1})
+string(REGEX REPLACE "^.*Copyright \\(c\\) [^\n]+\n+" "" lorapad_terms "${lorapad_licence}")
+string(STRIP "${lorapad_terms}" lorapad_terms)
+string(REPLACE "\n\n" "\n.\n" lorapad_terms "${lorapad_terms}")
+string(REPLACE "\n" "\n " lorapad_terms "${lorapad_terms}")
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/copyright CONTENT
+"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: lorapad
+
+Files: *
+Copyright: ${lorapad_holder}
+License: Expat
+
+License: Expat
+ ${lorapad_terms}
+")
+install(FILES ${lorapad_root}/README.md ${CMAKE_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(LORAPAD_MAINTAINER "" CACHE STRING "The Debian package's maintainer, \"Name <address>\"; the package build needs it")
 
 set(CPACK_PACKAGE_NAME lorapad)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-if(NOT CPACK_PACKAGE_CONTACT)
-  set(CPACK_PACKAGE_CONTACT "lorapad maintainers <lorapad@localhost>")
-endif()
+set(CPACK_PACKAGE_CONTACT "${LORAPAD_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LORAPAD_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "text editor with windows, menus and calculators for the terminal")
 # CPack indents the lines and turns the empty one into " .".
 string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
@@ -43,23 +74,20 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "a status line, the mouse, a clipboard window, find and replace, and calculator windows. It\n"
   "takes both the PC editing keys and the WordStar control keys.\n"
   "\n"
-  "banner is a separate little program that plays an animated colour banner.")
+  "lorapad-banner is a separate little program that plays an animated colour banner.")
 set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# The dependencies are read from the binaries, which link the system's shared libraries.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# lorapad becomes a choice of the editor alternative.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${lorapad_root}/cmake/debian/postinst ${lorapad_root}/cmake/debian/prerm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
-# The ncursesw and C++ run-time dependencies: read from the binaries where dpkg-shlibdeps is
-# installed (dpkg-dev), otherwise the packages of Debian 12 and its relatives.
-find_program(LORAPAD_DPKG_SHLIBDEPS dpkg-shlibdeps)
-if(LORAPAD_DPKG_SHLIBDEPS)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  # ncursesw is linked in where its static library was found; the terminal descriptions it
-  # reads at run time are the system's.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "ncurses-base")
-else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6, libncursesw6, libtinfo6")
-endif()
+# Checked when cpack runs, so that a build for installing needs neither.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/package_checks.cmake)
+set(CPACK_LORAPAD_LINK_STATIC ${LORAPAD_LINK_STATIC})
 
 include(CPack)

@@ -1,10 +1,15 @@
 #include "app/editor_application.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 #include "app/app_menus.h"
 #include "calculator/calculator_dialog.h"
 #include "app/commands.h"
 #include "editor/editor_dialogs.h"
 #include "editor/file_names.h"
+#include "editor/file_system.h"
 #include "platform/chdir_dialog.h"
 #include "platform/desktop.h"
 #include "platform/dialog_data.h"
@@ -56,6 +61,35 @@ editor::EditorWindow* EditorApplication::openEditor(std::string_view fileName, b
     auto* w = new editor::EditorWindow(desktop->getExtent(), fileName, 0);
     if (!visible) w->hide();
     return insertWindow(w);
+}
+
+editor::EditorWindow* EditorApplication::openNamed(std::string_view name) {
+    const std::optional<std::string> path = editor::fullPath(name);
+    struct stat st {};
+    if (!desktop || !path || editor::fileSystem().stat(path->c_str(), &st) == 0 || errno != ENOENT)
+        return openEditor(name, true);
+    auto* w = new editor::EditorWindow(desktop->getExtent(), "", 0);
+    w->documentEditor->fileName = *path;
+    return insertWindow(w);
+}
+
+void EditorApplication::openAtStart(std::vector<std::string> names) { startFiles_ = std::move(names); }
+
+void EditorApplication::idle() {
+    platform::Program::idle();
+    if (!startFiles_.empty()) openStartFiles();
+}
+
+void EditorApplication::openStartFiles() {
+    // An error box runs a loop of its own, which comes back here: the list goes first.
+    const std::vector<std::string> names = std::move(startFiles_);
+    startFiles_.clear();
+    std::vector<editor::EditorWindow*> opened;
+    for (const std::string& name : names)
+        if (editor::EditorWindow* w = openNamed(name)) opened.push_back(w);
+    // Each opened in front of the one before: bringing them forward from the last puts the
+    // first named in front and the rest behind it in order.
+    for (auto it = opened.rbegin(); it != opened.rend(); ++it) (*it)->select();
 }
 
 std::vector<platform::Window*> EditorApplication::windowsFrontToBack() const {
