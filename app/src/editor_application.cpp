@@ -5,8 +5,8 @@
 #include <cerrno>
 
 #include "app/app_menus.h"
-#include "calculator/calculator_dialog.h"
 #include "app/commands.h"
+#include "calculator/calculator_dialog.h"
 #include "editor/editor_dialogs.h"
 #include "editor/file_names.h"
 #include "editor/file_system.h"
