@@ -14,7 +14,8 @@ constexpr char barPalette[] = "\x04\x05";
 constexpr std::uint8_t glyphUp = 0x1E, glyphDown = 0x1F, glyphLeft = 0x11, glyphRight = 0x10;
 constexpr std::uint8_t glyphPage = 0xB1, glyphThumb = 0xFE;
 
-enum class Part { none, arrowBack, arrowForward, pageBack, pageForward, thumb };
+// Where on the bar a press falls.
+enum class BarArea { none, arrowBack, arrowForward, pageBack, pageForward, thumb };
 
 }  // namespace
 
@@ -37,16 +38,16 @@ int thumbPos(const ScrollBar& s) {
     return static_cast<int>(std::clamp<long>(p, 0, area - 1));
 }
 
-Part partAt(const ScrollBar& s, Point local) {
-    if (!s.getExtent().contains(local)) return Part::none;
+BarArea areaAt(const ScrollBar& s, Point local) {
+    if (!s.getExtent().contains(local)) return BarArea::none;
     int c = s.vertical() ? local.y : local.x;
     int len = barLength(s);
-    if (c == 0) return Part::arrowBack;
-    if (c == len - 1) return Part::arrowForward;
+    if (c == 0) return BarArea::arrowBack;
+    if (c == len - 1) return BarArea::arrowForward;
     int t = 1 + thumbPos(s);
-    if (c < t) return Part::pageBack;
-    if (c > t) return Part::pageForward;
-    return Part::thumb;
+    if (c < t) return BarArea::pageBack;
+    if (c > t) return BarArea::pageForward;
+    return BarArea::thumb;
 }
 
 }  // namespace
@@ -94,10 +95,10 @@ void ScrollBar::scrollDraw() { message(owner, eventBroadcast, cmdScrollBarChange
 void ScrollBar::handleEvent(Event& event) {
     View::handleEvent(event);
     if (event.what != eventMouseDown) return;
-    Part part = partAt(*this, makeLocal(event.mouse.where));
-    if (part == Part::none) return;
+    BarArea part = areaAt(*this, makeLocal(event.mouse.where));
+    if (part == BarArea::none) return;
     clearEvent(event);
-    if (part == Part::thumb) {
+    if (part == BarArea::thumb) {
         int area = barLength(*this) - 2;
         int range = maxVal - minVal;
         while (mouseEvent(event, eventMouseMove | eventMouseAuto)) {
@@ -111,19 +112,19 @@ void ScrollBar::handleEvent(Event& event) {
     }
     // Arrows and page areas step once now and again at each auto-repeat while the mouse stays
     // over the part pressed.
-    auto step = [&](Part pt) {
+    auto step = [&](BarArea pt) {
         switch (pt) {
-            case Part::arrowBack: setValue(value - arrowStep); break;
-            case Part::arrowForward: setValue(value + arrowStep); break;
-            case Part::pageBack: setValue(value - pageStep); break;
-            case Part::pageForward: setValue(value + pageStep); break;
+            case BarArea::arrowBack: setValue(value - arrowStep); break;
+            case BarArea::arrowForward: setValue(value + arrowStep); break;
+            case BarArea::pageBack: setValue(value - pageStep); break;
+            case BarArea::pageForward: setValue(value + pageStep); break;
             default: break;
         }
     };
     step(part);
     while (mouseEvent(event, eventMouseAuto | eventMouseMove)) {
         if (event.what != eventMouseAuto) continue;
-        if (partAt(*this, makeLocal(event.mouse.where)) == part) step(part);
+        if (areaAt(*this, makeLocal(event.mouse.where)) == part) step(part);
     }
 }
 
