@@ -33,6 +33,7 @@ using editor_test::textOf;
 
 namespace {
 
+using test_support::pathAt;
 using test_support::readFile;
 using test_support::writeFile;
 
@@ -88,11 +89,11 @@ public:
         errno = e;
         return -1;
     }
-    int open(const char* p, int flags, mode_t mode) override {
+    int openat(int d, const char* p, int flags, mode_t mode) override {
         if (failEverything) return fail(EIO);
-        if ((flags & O_CREAT) && inUnwritable(p))
+        if ((flags & O_CREAT) && inUnwritable(pathAt(d, p)))
             return fail(EACCES);
-        return PosixFileSystem::open(p, flags, mode);
+        return PosixFileSystem::openat(d, p, flags, mode);
     }
     ssize_t read(int fd, void* b, std::size_t n) override {
         if (failEverything) return fail(EIO);
@@ -123,31 +124,33 @@ public:
     int fchown(int fd, uid_t u, gid_t g) override {
         return failEverything ? fail(EIO) : PosixFileSystem::fchown(fd, u, g);
     }
-    int stat(const char* p, struct stat* st) override { return failEverything ? fail(EIO) : PosixFileSystem::stat(p, st); }
-    int lstat(const char* p, struct stat* st) override {
-        return failEverything ? fail(EIO) : PosixFileSystem::lstat(p, st);
+    int fstatat(int d, const char* p, struct stat* st, int flags) override {
+        return failEverything ? fail(EIO) : PosixFileSystem::fstatat(d, p, st, flags);
     }
     int fstat(int fd, struct stat* st) override { return failEverything ? fail(EIO) : PosixFileSystem::fstat(fd, st); }
-    int access(const char* p, int mode) override {
+    int faccessat(int d, const char* p, int mode) override {
         if (failEverything) return fail(EIO);
-        if ((mode & W_OK) && !unwritableDir.empty() && p == unwritableDir) return fail(EACCES);
-        return PosixFileSystem::access(p, mode);
+        if ((mode & W_OK) && !unwritableDir.empty() && pathAt(d, p) == unwritableDir) return fail(EACCES);
+        return PosixFileSystem::faccessat(d, p, mode);
     }
-    ssize_t readlink(const char* p, char* b, std::size_t n) override {
-        return failEverything ? fail(EIO) : PosixFileSystem::readlink(p, b, n);
+    ssize_t readlinkat(int d, const char* p, char* b, std::size_t n) override {
+        return failEverything ? fail(EIO) : PosixFileSystem::readlinkat(d, p, b, n);
     }
-    int rename(const char* a, const char* b) override {
+    int renameat(int da, const char* a, int db, const char* b) override {
         if (failEverything) return fail(EIO);
-        if (!refuseRenameTo.empty() && endsWith(b, refuseRenameTo)) return fail(EPERM);
-        if (inUnwritable(a) || inUnwritable(b)) return fail(EACCES);
-        return PosixFileSystem::rename(a, b);
+        const std::string from = pathAt(da, a), to = pathAt(db, b);
+        if (!refuseRenameTo.empty() && endsWith(to, refuseRenameTo)) return fail(EPERM);
+        if (inUnwritable(from) || inUnwritable(to)) return fail(EACCES);
+        return PosixFileSystem::renameat(da, a, db, b);
     }
-    int unlink(const char* p) override {
+    int unlinkat(int d, const char* p, int flags) override {
         if (failEverything) return fail(EIO);
-        if (inUnwritable(p)) return fail(EACCES);
-        return PosixFileSystem::unlink(p);
+        if (inUnwritable(pathAt(d, p))) return fail(EACCES);
+        return PosixFileSystem::unlinkat(d, p, flags);
     }
-    bool inUnwritable(const char* p) const { return !unwritableDir.empty() && fs::path(p).parent_path() == unwritableDir; }
+    bool inUnwritable(const std::string& p) const {
+        return !unwritableDir.empty() && fs::path(p).parent_path() == unwritableDir;
+    }
     std::string currentDirectory() override {
         if (failEverything) {
             fail(EIO);

@@ -181,6 +181,66 @@ TEST_F(Saving, AUnixFileKeepsItsLineFeedsOnDisk) {
     EXPECT_EQ(readFile(dir / "unix.txt"), "a\nb\nc\n");
 }
 
+// Directories below `root`, one component of up to 250 bytes at a time, deep enough that a
+// file in the last one with a name of `nameLength` bytes has a full path of exactly `total`.
+fs::path deepDirectory(const fs::path& root, std::size_t total, std::size_t nameLength) {
+    fs::path at = root;
+    int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY);
+    for (char letter = 'a';; ++letter) {
+        const std::size_t left = total - at.string().size() - 1 - nameLength;  // less the slash
+        if (left == 0) break;
+        const std::size_t length = left > 251 ? std::min<std::size_t>(250, left - 1 - 5) : left - 1;
+        const std::string component(length, letter);
+        EXPECT_EQ(::mkdirat(fd, component.c_str(), 0755), 0) << component.size();
+        int next = ::openat(fd, component.c_str(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+        at /= component;
+    }
+    ::close(fd);
+    return at;
+}
+
+TEST_F(Saving, AFileWithTheLongestPathSavesAgainAndAgain) {
+    for (bool backups : {true, false}) {
+        SCOPED_TRACE(backups ? "backups" : "no backups");
+        editorFlags = backups ? initialEditorFlags : static_cast<std::uint16_t>(initialEditorFlags & ~flagBackupFiles);
+        const std::string name = "notes.txt";
+        const fs::path deep = deepDirectory(dir, 4095, name.size());
+        const fs::path file = deep / name;
+        ASSERT_EQ(file.string().size(), 4095u);
+        auto e = std::make_unique<DocumentEditor>(platform::Rect(0, 0, 40, 10), nullptr, nullptr, nullptr, "");
+        type(*e, "one\r\n");
+        saveAsName = file.string();
+        ASSERT_TRUE(e->save());
+        for (const char* more : {"two\r\n", "three\r\n"}) {
+            type(*e, more);
+            EXPECT_TRUE(e->save()) << more;
+        }
+        EXPECT_EQ(promptsAsked, std::vector<std::uint16_t>{promptSaveAs});
+        EXPECT_FALSE(e->modified);
+        EXPECT_EQ(readFile(file), "one\r\ntwo\r\nthree\r\n");
+        std::vector<std::string> left;
+        for (auto& d : fs::directory_iterator(deep)) left.push_back(d.path().filename().string());
+        std::sort(left.begin(), left.end());
+        if (backups) {
+            EXPECT_EQ(readFile(deep / "notes.BAK"), "one\r\ntwo\r\n");
+            EXPECT_EQ(left, (std::vector<std::string>{"notes.BAK", "notes.txt"}));
+        } else {
+            EXPECT_EQ(left, std::vector<std::string>{"notes.txt"});
+        }
+        // Loaded by its full name, it saves again as well.
+        auto again = open(file);
+        ASSERT_TRUE(again->isValid);
+        type(*again, "zero\r\n");
+        EXPECT_TRUE(again->save());
+        EXPECT_EQ(readFile(file), "zero\r\none\r\ntwo\r\nthree\r\n");
+        promptsAsked.clear();
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+    }
+}
+
 // Fails the calls a test names, with the errno it names.
 class FaultyFileSystem : public PosixFileSystem {
 public:
@@ -213,19 +273,19 @@ public:
         }
         return r;
     }
-    int open(const char* p, int flags, mode_t mode) override {
+    int openat(int d, const char* p, int flags, mode_t mode) override {
         if (failCreate && (flags & (O_WRONLY | O_RDWR))) {
             errno = EACCES;
             return -1;
         }
-        return PosixFileSystem::open(p, flags, mode);
+        return PosixFileSystem::openat(d, p, flags, mode);
     }
-    int rename(const char* a, const char* b) override {
+    int renameat(int da, const char* a, int db, const char* b) override {
         if (failRename) {
             errno = EPERM;
             return -1;
         }
-        return PosixFileSystem::rename(a, b);
+        return PosixFileSystem::renameat(da, a, db, b);
     }
 };
 
