@@ -30,24 +30,6 @@ std::string lastComponent(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Follows symbolic links to the file they name (a bounded number of hops, as the system does).
-std::string resolveLinks(std::string path) {
-    FileSystem& fs = fileSystem();
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st;
-        if (fs.lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-        std::vector<char> buf(maxPathLength + 1);
-        ssize_t n = fs.readlink(path.c_str(), buf.data(), buf.size());
-        if (n <= 0 || static_cast<std::size_t>(n) >= buf.size()) return path;
-        std::string target(buf.data(), static_cast<std::size_t>(n));
-        if (target[0] != '/') target = directoryOf(path) + "/" + target;
-        auto full = fullPath(target);
-        if (!full) return path;
-        path = *full;
-    }
-    return path;
-}
-
 bool writeAll(int fd, const std::uint8_t* data, std::size_t length) {
     FileSystem& fs = fileSystem();
     while (length > 0) {
@@ -92,11 +74,28 @@ bool openDirectory(Directory& dir, int at, const std::string& path) {
     return dir.fd() >= 0;
 }
 
-// Opens the directory of the file a save writes, and gives its last component.
+// Opens the directory of the file a save writes and gives its last component, found as the
+// kernel finds it: the directory part of the name, and of each link's text, is opened by the
+// system, which resolves its links and "..", and only the last component is followed here, as
+// many times as the system would. False when the directory cannot be opened or the links loop.
 bool locateTarget(const std::string& fileName, Directory& dir, std::string& name) {
-    const std::string target = resolveLinks(fileName);
-    name = lastComponent(target);
-    return openDirectory(dir, AT_FDCWD, directoryOf(target));
+    FileSystem& fs = fileSystem();
+    if (!openDirectory(dir, AT_FDCWD, directoryOf(fileName))) return false;
+    name = lastComponent(fileName);
+    for (int hops = 0; hops <= 40; ++hops) {
+        struct stat st;
+        if (fs.fstatat(dir.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode)) return true;
+        if (hops == 40) break;
+        std::vector<char> buf(maxPathLength + 1);
+        ssize_t n = fs.readlinkat(dir.fd(), name.c_str(), buf.data(), buf.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= buf.size()) return true;
+        const std::string text(buf.data(), static_cast<std::size_t>(n));
+        if (!openDirectory(dir, text[0] == '/' ? AT_FDCWD : dir.fd(), directoryOf(text))) return false;
+        name = lastComponent(text);
+        if (name.empty()) name = ".";  // a link to a directory, written with a trailing slash
+    }
+    errno = ELOOP;
+    return false;
 }
 
 // Creates a new private file with an unguessable name beside `besides` in dir; -1 on failure.

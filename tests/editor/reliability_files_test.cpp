@@ -48,7 +48,7 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
             v += fs::read_symlink(d.path()).string();
         else if (S_ISREG(st.st_mode))
             v += readFile(d.path());
-        out[fs::relative(d.path(), root).string()] = v;
+        out[d.path().lexically_relative(root).string()] = v;  // links named as they are, not resolved
     }
     return out;
 }
@@ -567,6 +567,70 @@ TEST_F(Files, SavingKeepsLinksPermissionBitsAndHardLinks) {
             for (auto& d : fs::recursive_directory_iterator(dir))
                 EXPECT_FALSE(endsWith(d.path().string(), ".tmp")) << d.path();
         }
+    }
+}
+
+TEST_F(Files, SavingThroughALinkWritesTheFileTheSystemFinds) {
+    // t/dl is a link to real/deep, so t/dl/.. is t/real, not t.
+    const fs::path t = dir / "t";
+    const fs::path real = t / "real" / "file.txt";
+    const fs::path made = t / "real" / "made.txt";
+    struct Case {
+        const char* what;
+        fs::path link;         // the name opened (or saved as, when the link dangles)
+        std::string text;      // what it points to
+        fs::path target;       // the file the save must write; empty: nothing may be written
+    } cases[] = {
+        {"a relative link with .. below a linked directory", t / "real" / "deep" / "link.txt", "../file.txt", real},
+        {"an absolute link through a linked directory", t / "abs.txt", (t / "dl" / ".." / "file.txt").string(), real},
+        {"an absolute link", t / "plain.txt", real.string(), real},
+        {"a chain of links", t / "chain.txt", "dl/link.txt", real},
+        {"a dangling link", t / "real" / "deep" / "new.txt", "../made.txt", made},
+        {"links in a loop", t / "loop.txt", "loop2.txt", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(t / "real" / "deep");
+        writeFile(real, "REALFILE\r\n");
+        writeFile(t / "file.txt", "OTHER\r\n");
+        fs::create_directory_symlink("real/deep", t / "dl");
+        fs::create_symlink("../file.txt", t / "real" / "deep" / "link.txt");
+        fs::create_symlink("loop.txt", t / "loop2.txt");
+        if (!fs::is_symlink(c.link)) fs::create_symlink(c.text, c.link);
+        // Opened through the linked directory, as a user reaching it that way would.
+        const fs::path name = c.link.parent_path() == t / "real" / "deep" ? t / "dl" / c.link.filename() : c.link;
+        const bool exists = c.target == real;
+        std::unique_ptr<DocumentEditor> e;
+        PromptRecorder prompts;
+        if (exists) {
+            e = open(name);
+            ASSERT_TRUE(e->isValid);
+            e->insertText("edited ", false);
+        } else {
+            e = untitled("edited ");
+            e->fileName = name.string();
+        }
+        const auto before = snapshot(dir);
+        const bool saved = e->save();
+        EXPECT_EQ(saved, !c.target.empty());
+        EXPECT_EQ(prompts.codes, saved ? std::vector<std::uint16_t>{} : std::vector<std::uint16_t>{promptCreateError});
+        auto after = snapshot(dir);
+        if (saved) {
+            EXPECT_TRUE(sameBytes(readFile(c.target), exists ? "edited REALFILE\r\n" : "edited "));
+            const fs::path bak = c.target.parent_path() / (c.target.stem().string() + ".BAK");
+            if (exists) {
+                EXPECT_TRUE(sameBytes(readFile(bak), "REALFILE\r\n"));
+            }
+            after.erase(c.target.lexically_relative(dir).string());
+            after.erase(bak.lexically_relative(dir).string());
+            auto unchanged = before;
+            unchanged.erase(c.target.lexically_relative(dir).string());
+            EXPECT_EQ(after, unchanged);  // the bystander, its backup slot and every link stay
+        } else {
+            EXPECT_EQ(after, before);
+        }
+        EXPECT_TRUE(fs::is_symlink(c.link));
     }
 }
 
