@@ -265,6 +265,11 @@ bool DocumentEditor::writeFile() {
 
     struct stat st;
     const bool exists = fs.fstatat(dir.fd(), name.c_str(), &st, 0) == 0;
+    // Without its owner's write bit a file is read-only, also for root, who could write it.
+    if (exists && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)) {
+        editorPrompt(promptCreateError, &fileName);
+        return false;
+    }
     bool backedUp = false;
     if ((editorFlags & flagBackupFiles) && !diskCopyTorn && backup != name) {
         if (!exists)

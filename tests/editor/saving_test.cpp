@@ -241,6 +241,62 @@ TEST_F(Saving, AFileWithTheLongestPathSavesAgainAndAgain) {
     }
 }
 
+// A file without its owner's write bit is read-only, also for root, who runs these tests.
+TEST_F(Saving, AReadOnlyFileIsNeverWritten) {
+    struct Case {
+        const char* what;
+        mode_t mode;
+        bool saveAs;   // chosen by Save as; else loaded, then made read-only
+        bool viaLink;  // the name is a link to the file
+    } cases[] = {
+        {"Save as onto a 0444 file", 0444, true, false},
+        {"Save as onto a 0464 file", 0464, true, false},
+        {"Save as onto a link to a 0400 file", 0400, true, true},
+        {"a loaded file made 0444", 0444, false, false},
+        {"a file loaded through a link, made 0555", 0555, false, true},
+    };
+    for (const Case& c : cases) {
+        for (bool backups : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (backups ? ", backups" : ", no backups"));
+            fs::remove_all(dir);
+            fs::create_directory(dir);
+            editorFlags = backups ? initialEditorFlags : static_cast<std::uint16_t>(initialEditorFlags & ~flagBackupFiles);
+            const fs::path file = dir / "locked.txt";
+            writeFile(file, "kept\r\n");
+            writeFile(dir / "locked.BAK", "old backup");
+            fs::path name = file;
+            if (c.viaLink) {
+                name = dir / "link.txt";
+                fs::create_symlink("locked.txt", name);
+            }
+            std::unique_ptr<DocumentEditor> e;
+            if (c.saveAs) {
+                ::chmod(file.c_str(), c.mode);
+                e = std::make_unique<DocumentEditor>(platform::Rect(0, 0, 40, 10), nullptr, nullptr, nullptr, "");
+                saveAsName = name.string();
+            } else {
+                e = open(name);
+                ASSERT_TRUE(e->isValid);
+                ::chmod(file.c_str(), c.mode);
+            }
+            type(*e, "new ");
+            promptsAsked.clear();
+            EXPECT_FALSE(c.saveAs ? e->saveAs() : e->save());
+            const std::vector<std::uint16_t> asked =
+                c.saveAs ? std::vector<std::uint16_t>{promptSaveAs, promptCreateError}
+                         : std::vector<std::uint16_t>{promptCreateError};
+            EXPECT_EQ(promptsAsked, asked);
+            EXPECT_TRUE(e->modified);
+            EXPECT_EQ(readFile(file), "kept\r\n");
+            EXPECT_EQ(readFile(dir / "locked.BAK"), "old backup");
+            struct stat st;
+            ASSERT_EQ(::stat(file.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, c.mode);
+            EXPECT_EQ(entries().size(), c.viaLink ? 3u : 2u);  // no temporary left
+        }
+    }
+}
+
 // Fails the calls a test names, with the errno it names.
 class FaultyFileSystem : public PosixFileSystem {
 public:
