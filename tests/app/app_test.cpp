@@ -17,6 +17,7 @@
 #include "platform/keys.h"
 
 #include "../support/file_helpers.h"
+#include "app_fixture.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -28,34 +29,7 @@ namespace {
 using test_support::readFile;
 using test_support::writeFile;
 
-struct App : ::testing::Test {
-    HeadlessBackend term{{80, 25}};
-    std::unique_ptr<EditorApplication> app;
-    fs::path dir;
-    fs::path savedCwd;
-
-    void SetUp() override {
-        char tmpl[] = "/tmp/lorapad-app-XXXXXX";
-        dir = mkdtemp(tmpl);
-        savedCwd = fs::current_path();
-        fs::current_path(dir);
-        editor::editorFlags = editor::initialEditorFlags;
-        app = std::make_unique<EditorApplication>(term);
-    }
-    void TearDown() override {
-        app.reset();
-        fs::current_path(savedCwd);
-        fs::remove_all(dir);
-    }
-    void run() { app->run(); }
-    bool shows(std::string_view text) const { return term.screenText().find(text) != std::string::npos; }
-    // Visible editor windows but the clipboard's, front to back.
-    std::vector<EditorWindow*> editors() const {
-        std::vector<EditorWindow*> out;
-        for (Window* w : app->windowsFrontToBack())
-            if (auto* e = dynamic_cast<EditorWindow*>(w); e && e != app->clipboardWindow) out.push_back(e);
-        return out;
-    }
+struct App : app_test::HeadlessApp {
     int calculators() const {
         int n = 0;
         for (Window* w : app->windowsFrontToBack())
