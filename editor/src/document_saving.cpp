@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -43,9 +44,12 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t length) {
 }
 
 // Writes the bytes, puts them on disk and closes fd; false when any step fails (fd is closed).
-bool writeSyncClose(int fd, const std::vector<std::uint8_t>& bytes) {
+// `stamp`, when given, gets the file as it was left, also after a failure.
+bool writeSyncClose(int fd, const std::vector<std::uint8_t>& bytes, std::optional<DiskStamp>* stamp = nullptr) {
     FileSystem& fs = fileSystem();
     bool ok = writeAll(fd, bytes.data(), bytes.size()) && fs.fsync(fd) == 0;
+    struct stat st;
+    if (stamp != nullptr && fs.fstat(fd, &st) == 0) *stamp = DiskStamp::of(st);
     if (fs.close(fd) != 0) ok = false;
     return ok;
 }
@@ -150,38 +154,44 @@ bool copyOver(const Directory& dir, const std::string& from, const std::string& 
 
 enum class Written { ok, notCreated, notWritten };
 
+// The writers below leave in `stamp` the file they wrote into under its name.
+
 // A file that does not exist yet is created directly.
-Written createNew(const Directory& dir, const std::string& name, const std::vector<std::uint8_t>& bytes) {
+Written createNew(const Directory& dir, const std::string& name, const std::vector<std::uint8_t>& bytes,
+                  std::optional<DiskStamp>& stamp) {
     int fd = fileSystem().openat(dir.fd(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return Written::notCreated;
-    if (!writeSyncClose(fd, bytes)) return Written::notWritten;
+    if (!writeSyncClose(fd, bytes, &stamp)) return Written::notWritten;
     dir.sync();
     return Written::ok;
 }
 
 // A new file with the old one's bits takes its name, so the only copy is never truncated first.
 Written replaceByRename(const Directory& dir, const std::string& name, mode_t mode,
-                        const std::vector<std::uint8_t>& bytes) {
+                        const std::vector<std::uint8_t>& bytes, std::optional<DiskStamp>& stamp) {
     FileSystem& fs = fileSystem();
     std::string temp;
     int fd = createTemporary(dir.fd(), name, temp);
     if (fd < 0) return Written::notCreated;
+    std::optional<DiskStamp> written;
     bool ok = fs.fchmod(fd, mode & 07777) == 0;
-    ok = writeSyncClose(fd, bytes) && ok;
+    ok = writeSyncClose(fd, bytes, &written) && ok;
     if (ok) ok = fs.renameat(dir.fd(), temp.c_str(), dir.fd(), name.c_str()) == 0;
     if (!ok) {
         fs.unlinkat(dir.fd(), temp.c_str(), 0);
         return Written::notWritten;
     }
+    stamp = written;
     dir.sync();
     return Written::ok;
 }
 
 // In place: the same inode keeps its links, permission bits and owner.
-Written writeInPlace(const Directory& dir, const std::string& name, const std::vector<std::uint8_t>& bytes) {
+Written writeInPlace(const Directory& dir, const std::string& name, const std::vector<std::uint8_t>& bytes,
+                     std::optional<DiskStamp>& stamp) {
     int fd = fileSystem().openat(dir.fd(), name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0);
     if (fd < 0) return Written::notCreated;
-    return writeSyncClose(fd, bytes) ? Written::ok : Written::notWritten;
+    return writeSyncClose(fd, bytes, &stamp) ? Written::ok : Written::notWritten;
 }
 
 }  // namespace
@@ -245,6 +255,8 @@ bool DocumentEditor::saveAs() {
         editorPrompt(promptCreateError, &shown);
         return false;
     }
+    // Another name holds another file, which this text has never seen.
+    if (*full != fileName) diskStamp.reset();
     fileName = *full;
     if (owner) platform::message(owner, platform::eventBroadcast, cmdUpdateTitle, nullptr);
     bool ok = writeFile();
@@ -270,6 +282,10 @@ bool DocumentEditor::writeFile() {
         editorPrompt(promptCreateError, &fileName);
         return false;
     }
+    // Another program changed the file since it was loaded or saved; one deleted is written again.
+    if (exists && diskStamp && !(*diskStamp == DiskStamp::of(st)) &&
+        editorPrompt(promptChangedOnDisk, &fileName) != cmdYes)
+        return false;
     bool backedUp = false;
     if ((editorFlags & flagBackupFiles) && !diskCopyTorn && backup != name) {
         if (!exists)
@@ -280,12 +296,12 @@ bool DocumentEditor::writeFile() {
 
     Written result;
     if (!exists) {
-        result = createNew(dir, name, bytes);
+        result = createNew(dir, name, bytes, diskStamp);
     } else if (!backedUp && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == fs.effectiveUser() &&
                fs.faccessat(dir.fd(), ".", W_OK) == 0) {
-        result = replaceByRename(dir, name, st.st_mode, bytes);
+        result = replaceByRename(dir, name, st.st_mode, bytes, diskStamp);
     } else {
-        result = writeInPlace(dir, name, bytes);
+        result = writeInPlace(dir, name, bytes, diskStamp);
         if (result == Written::notWritten) diskCopyTorn = true;
     }
     if (result != Written::ok) {

@@ -297,6 +297,97 @@ TEST_F(Saving, AReadOnlyFileIsNeverWritten) {
     }
 }
 
+// Sets a file's modification time, to the nanosecond.
+void setModified(const fs::path& p, const struct timespec& when) {
+    const struct timespec times[2] = {when, when};
+    ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+}
+
+TEST_F(Saving, AFileChangedOnDiskIsOverwrittenOnlyWhenTheUserSaysSo) {
+    struct Case {
+        const char* what;
+        void (*change)(const fs::path&);
+        bool asks;
+    } cases[] = {
+        {"rewritten with another size", [](const fs::path& p) { writeFile(p, "theirs, longer\r\n"); }, true},
+        {"touched a nanosecond later", [](const fs::path& p) {
+             struct stat st;
+             ::stat(p.c_str(), &st);
+             struct timespec later = st.st_mtim;
+             if (++later.tv_nsec == 1000000000) later = {later.tv_sec + 1, 0};
+             setModified(p, later);
+         }, true},
+        {"replaced by another file of the same size and time", [](const fs::path& p) {
+             struct stat st;
+             ::stat(p.c_str(), &st);
+             const fs::path other = p.string() + ".new";
+             writeFile(other, "THEIRS\r\n");
+             setModified(other, st.st_mtim);
+             fs::rename(other, p);
+         }, true},
+        {"only its permission bits changed", [](const fs::path& p) { ::chmod(p.c_str(), 0640); }, false},
+        {"deleted", [](const fs::path& p) { fs::remove(p); }, false},
+    };
+    for (const Case& c : cases) {
+        for (std::uint16_t reply : {std::uint16_t{cmdYes}, std::uint16_t{cmdNo}}) {
+            SCOPED_TRACE(std::string(c.what) + (reply == cmdYes ? ", Yes" : ", No"));
+            const fs::path p = dir / "watched.txt";
+            writeFile(p, "ours\r\n");
+            auto e = open(p);
+            ASSERT_TRUE(e->isValid);
+            type(*e, "new ");
+            c.change(p);
+            const std::string theirs = fs::exists(p) ? readFile(p) : "";
+            promptsAsked.clear();
+            answer = reply;
+            const bool written = !c.asks || reply == cmdYes;
+            EXPECT_EQ(e->save(), written);
+            EXPECT_EQ(promptsAsked, c.asks ? std::vector<std::uint16_t>{promptChangedOnDisk} : std::vector<std::uint16_t>{});
+            EXPECT_EQ(e->modified, !written);
+            EXPECT_EQ(readFile(p), written ? "new ours\r\n" : theirs);
+            // Once saved, the file is as this text left it: the next save asks nothing.
+            if (written) {
+                type(*e, "again ");
+                promptsAsked.clear();
+                EXPECT_TRUE(e->save());
+                EXPECT_TRUE(promptsAsked.empty());
+                EXPECT_EQ(readFile(p), "new again ours\r\n");
+            }
+            fs::remove_all(dir);
+            fs::create_directory(dir);
+        }
+    }
+}
+
+TEST_F(Saving, TheClosingQuestionAndSaveAsGoThroughTheCheck) {
+    const fs::path p = dir / "watched.txt";
+    writeFile(p, "ours\r\n");
+    auto e = open(p);
+    type(*e, "new ");
+    writeFile(p, "theirs\r\n");
+    // Yes to saving, No to overwriting: the window stays, modified, and the file is theirs.
+    editorPrompt = [](std::uint16_t code, void* info) {
+        recordingPrompt(code, info);
+        return code == promptSaveModified ? std::uint16_t{cmdYes} : answer;
+    };
+    answer = cmdNo;
+    EXPECT_FALSE(e->valid(cmdClose));
+    EXPECT_EQ(promptsAsked, (std::vector<std::uint16_t>{promptSaveModified, promptChangedOnDisk}));
+    EXPECT_TRUE(e->modified);
+    EXPECT_EQ(readFile(p), "theirs\r\n");
+    // Save as under the same name asks too; under another name there is nothing to compare.
+    saveAsName = p.string();
+    promptsAsked.clear();
+    EXPECT_FALSE(e->saveAs());
+    EXPECT_EQ(promptsAsked, (std::vector<std::uint16_t>{promptSaveAs, promptChangedOnDisk}));
+    writeFile(dir / "other.txt", "someone's\r\n");
+    saveAsName = (dir / "other.txt").string();
+    promptsAsked.clear();
+    EXPECT_TRUE(e->saveAs());
+    EXPECT_EQ(promptsAsked, std::vector<std::uint16_t>{promptSaveAs});
+    EXPECT_EQ(readFile(dir / "other.txt"), "new ours\r\n");
+}
+
 // Fails the calls a test names, with the errno it names.
 class FaultyFileSystem : public PosixFileSystem {
 public:
