@@ -13,6 +13,10 @@
 
 namespace editor {
 
+DiskStamp DiskStamp::of(const struct stat& st) {
+    return {st.st_dev, st.st_ino, st.st_size, static_cast<std::int64_t>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec};
+}
+
 DocumentEditor::DocumentEditor(const platform::Rect& bounds, platform::ScrollBar* hBar,
                                platform::ScrollBar* vBar, PositionIndicator* ind,
                                std::string_view name)
@@ -103,6 +107,7 @@ bool DocumentEditor::loadFile() {
     bool result = false;
     std::uint16_t keep = 0;
     unixLineEnds = false;
+    diskStamp.reset();
 
     // Only regular files are opened, and never in a way that could block: a FIFO or a device
     // would hang or flood the editor. A file without the owner's write bit is read-only, also
@@ -162,6 +167,7 @@ bool DocumentEditor::loadFile() {
         } else {
             result = true;
             keep = length;
+            diskStamp = DiskStamp::of(st);
         }
     }
     fs.close(fd);

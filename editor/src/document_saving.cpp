@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -30,24 +31,6 @@ std::string lastComponent(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Follows symbolic links to the file they name (a bounded number of hops, as the system does).
-std::string resolveLinks(std::string path) {
-    FileSystem& fs = fileSystem();
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st;
-        if (fs.lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-        std::vector<char> buf(maxPathLength + 1);
-        ssize_t n = fs.readlink(path.c_str(), buf.data(), buf.size());
-        if (n <= 0 || static_cast<std::size_t>(n) >= buf.size()) return path;
-        std::string target(buf.data(), static_cast<std::size_t>(n));
-        if (target[0] != '/') target = directoryOf(path) + "/" + target;
-        auto full = fullPath(target);
-        if (!full) return path;
-        path = *full;
-    }
-    return path;
-}
-
 bool writeAll(int fd, const std::uint8_t* data, std::size_t length) {
     FileSystem& fs = fileSystem();
     while (length > 0) {
@@ -61,47 +44,89 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t length) {
 }
 
 // Writes the bytes, puts them on disk and closes fd; false when any step fails (fd is closed).
-bool writeSyncClose(int fd, const std::vector<std::uint8_t>& bytes) {
+// `stamp`, when given, gets the file as it was left, also after a failure.
+bool writeSyncClose(int fd, const std::vector<std::uint8_t>& bytes, std::optional<DiskStamp>* stamp = nullptr) {
     FileSystem& fs = fileSystem();
     bool ok = writeAll(fd, bytes.data(), bytes.size()) && fs.fsync(fd) == 0;
+    struct stat st;
+    if (stamp != nullptr && fs.fstat(fd, &st) == 0) *stamp = DiskStamp::of(st);
     if (fs.close(fd) != 0) ok = false;
     return ok;
 }
 
-void syncDirectory(const std::string& dir) {
-    FileSystem& fs = fileSystem();
-    int fd = fs.open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (fd < 0) return;
-    fs.fsync(fd);
-    fs.close(fd);
+// A directory held open for the length of a save: every name inside it is one component, so
+// a file that could be created can be saved again however long its full path.
+class Directory {
+public:
+    Directory() = default;
+    Directory(const Directory&) = delete;
+    Directory& operator=(const Directory&) = delete;
+    ~Directory() { reset(-1); }
+    int fd() const { return fd_; }
+    void reset(int fd) {
+        if (fd_ >= 0) fileSystem().close(fd_);
+        fd_ = fd;
+    }
+    void sync() const { fileSystem().fsync(fd_); }
+
+private:
+    int fd_ = -1;
+};
+
+bool openDirectory(Directory& dir, int at, const std::string& path) {
+    dir.reset(fileSystem().openat(at, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+    return dir.fd() >= 0;
 }
 
-// Creates a new private file with an unguessable name beside `besides`; -1 on failure.
-int createTemporary(const std::string& besides, std::string& name) {
-    static std::mt19937_64 rng{std::random_device{}()};
+// Opens the directory of the file a save writes and gives its last component, found as the
+// kernel finds it: the directory part of the name, and of each link's text, is opened by the
+// system, which resolves its links and "..", and only the last component is followed here, as
+// many times as the system would. False when the directory cannot be opened or the links loop.
+bool locateTarget(const std::string& fileName, Directory& dir, std::string& name) {
     FileSystem& fs = fileSystem();
-    const std::string dir = directoryOf(besides);
-    const std::string base = lastComponent(besides);
+    if (!openDirectory(dir, AT_FDCWD, directoryOf(fileName))) return false;
+    name = lastComponent(fileName);
+    for (int hops = 0; hops <= 40; ++hops) {
+        struct stat st;
+        if (fs.fstatat(dir.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode)) return true;
+        if (hops == 40) break;
+        std::vector<char> buf(maxPathLength + 1);
+        ssize_t n = fs.readlinkat(dir.fd(), name.c_str(), buf.data(), buf.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= buf.size()) return true;
+        const std::string text(buf.data(), static_cast<std::size_t>(n));
+        if (!openDirectory(dir, text[0] == '/' ? AT_FDCWD : dir.fd(), directoryOf(text))) return false;
+        name = lastComponent(text);
+        if (name.empty()) name = ".";  // a link to a directory, written with a trailing slash
+    }
+    errno = ELOOP;
+    return false;
+}
+
+// Creates a new private file with an unguessable name beside `besides` in dir; -1 on failure.
+int createTemporary(int dir, const std::string& besides, std::string& name) {
+    FileSystem& fs = fileSystem();
     for (int attempt = 0; attempt < 16; ++attempt) {
         static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+        std::random_device random;
         std::string suffix;
-        for (int i = 0; i < 10; ++i) suffix += digits[rng() % 36];
-        name = dir + "/." + base + "." + suffix + ".tmp";
-        if (pathTooLong(name)) name = dir + "/.lorapad." + suffix + ".tmp";
-        int fd = fs.open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        for (int i = 0; i < 12; ++i) suffix += digits[random() % 36];
+        name = "." + besides + "." + suffix + ".tmp";
+        if (name.size() > maxComponentLength) name = ".lorapad." + suffix + ".tmp";
+        int fd = fs.openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) return fd;
         if (errno != EEXIST) return -1;
     }
     return -1;
 }
 
-// Copies the file `from` into a new file that then replaces `to`; false when it could not.
-bool copyOver(const std::string& from, const std::string& to, mode_t mode) {
+// Copies the file `from` into a new file that then replaces `to`, both in dir; false when it
+// could not.
+bool copyOver(const Directory& dir, const std::string& from, const std::string& to, mode_t mode) {
     FileSystem& fs = fileSystem();
-    int in = fs.open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
+    int in = fs.openat(dir.fd(), from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
     if (in < 0) return false;
     std::string temp;
-    int out = createTemporary(to, temp);
+    int out = createTemporary(dir.fd(), to, temp);
     if (out < 0) {
         fs.close(in);
         return false;
@@ -118,13 +143,55 @@ bool copyOver(const std::string& from, const std::string& to, mode_t mode) {
     fs.close(in);
     if (ok) ok = fs.fchmod(out, mode & 07777) == 0 && fs.fsync(out) == 0;
     if (fs.close(out) != 0) ok = false;
-    if (ok) ok = fs.rename(temp.c_str(), to.c_str()) == 0;
+    if (ok) ok = fs.renameat(dir.fd(), temp.c_str(), dir.fd(), to.c_str()) == 0;
     if (!ok) {
-        fs.unlink(temp.c_str());
+        fs.unlinkat(dir.fd(), temp.c_str(), 0);
         return false;
     }
-    syncDirectory(directoryOf(to));
+    dir.sync();
     return true;
+}
+
+enum class Written { ok, notCreated, notWritten };
+
+// The writers below leave in `stamp` the file they wrote into under its name.
+
+// A file that does not exist yet is created directly.
+Written createNew(const Directory& dir, const std::string& name, const std::vector<std::uint8_t>& bytes,
+                  std::optional<DiskStamp>& stamp) {
+    int fd = fileSystem().openat(dir.fd(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return Written::notCreated;
+    if (!writeSyncClose(fd, bytes, &stamp)) return Written::notWritten;
+    dir.sync();
+    return Written::ok;
+}
+
+// A new file with the old one's bits takes its name, so the only copy is never truncated first.
+Written replaceByRename(const Directory& dir, const std::string& name, mode_t mode,
+                        const std::vector<std::uint8_t>& bytes, std::optional<DiskStamp>& stamp) {
+    FileSystem& fs = fileSystem();
+    std::string temp;
+    int fd = createTemporary(dir.fd(), name, temp);
+    if (fd < 0) return Written::notCreated;
+    std::optional<DiskStamp> written;
+    bool ok = fs.fchmod(fd, mode & 07777) == 0;
+    ok = writeSyncClose(fd, bytes, &written) && ok;
+    if (ok) ok = fs.renameat(dir.fd(), temp.c_str(), dir.fd(), name.c_str()) == 0;
+    if (!ok) {
+        fs.unlinkat(dir.fd(), temp.c_str(), 0);
+        return Written::notWritten;
+    }
+    stamp = written;
+    dir.sync();
+    return Written::ok;
+}
+
+// In place: the same inode keeps its links, permission bits and owner.
+Written writeInPlace(const Directory& dir, const std::string& name, const std::vector<std::uint8_t>& bytes,
+                     std::optional<DiskStamp>& stamp) {
+    int fd = fileSystem().openat(dir.fd(), name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0);
+    if (fd < 0) return Written::notCreated;
+    return writeSyncClose(fd, bytes, &stamp) ? Written::ok : Written::notWritten;
 }
 
 }  // namespace
@@ -188,6 +255,8 @@ bool DocumentEditor::saveAs() {
         editorPrompt(promptCreateError, &shown);
         return false;
     }
+    // Another name holds another file, which this text has never seen.
+    if (*full != fileName) diskStamp.reset();
     fileName = *full;
     if (owner) platform::message(owner, platform::eventBroadcast, cmdUpdateTitle, nullptr);
     bool ok = writeFile();
@@ -197,59 +266,46 @@ bool DocumentEditor::saveAs() {
 
 bool DocumentEditor::writeFile() {
     FileSystem& fs = fileSystem();
-    const std::string target = resolveLinks(fileName);
-    const std::string backup = backupName(target);
-    const std::string dir = directoryOf(target);
+    Directory dir;
+    std::string name;
+    if (!locateTarget(fileName, dir, name)) {
+        editorPrompt(promptCreateError, &fileName);
+        return false;
+    }
+    const std::string backup = backupName(name);
     const std::vector<std::uint8_t> bytes = savedBytes();
 
     struct stat st;
-    const bool exists = fs.stat(target.c_str(), &st) == 0;
+    const bool exists = fs.fstatat(dir.fd(), name.c_str(), &st, 0) == 0;
+    // Without its owner's write bit a file is read-only, also for root, who could write it.
+    if (exists && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)) {
+        editorPrompt(promptCreateError, &fileName);
+        return false;
+    }
+    // Another program changed the file since it was loaded or saved; one deleted is written again.
+    if (exists && diskStamp && !(*diskStamp == DiskStamp::of(st)) &&
+        editorPrompt(promptChangedOnDisk, &fileName) != cmdYes)
+        return false;
     bool backedUp = false;
-    if ((editorFlags & flagBackupFiles) && !diskCopyTorn) {
-        if (!exists) {
-            if (backup != target) fs.unlink(backup.c_str());
-        } else if (backup != target && S_ISREG(st.st_mode)) {
-            backedUp = copyOver(target, backup, st.st_mode);
-        }
+    if ((editorFlags & flagBackupFiles) && !diskCopyTorn && backup != name) {
+        if (!exists)
+            fs.unlinkat(dir.fd(), backup.c_str(), 0);
+        else if (S_ISREG(st.st_mode))
+            backedUp = copyOver(dir, name, backup, st.st_mode);
     }
 
-    bool ok = true;
+    Written result;
     if (!exists) {
-        int fd = fs.open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            editorPrompt(promptCreateError, &fileName);
-            return false;
-        }
-        ok = writeSyncClose(fd, bytes);
-        if (ok) syncDirectory(dir);
+        result = createNew(dir, name, bytes, diskStamp);
+    } else if (!backedUp && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == fs.effectiveUser() &&
+               fs.faccessat(dir.fd(), ".", W_OK) == 0) {
+        result = replaceByRename(dir, name, st.st_mode, bytes, diskStamp);
     } else {
-        const bool replaceable = !backedUp && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
-                                 st.st_uid == fs.effectiveUser() && fs.access(dir.c_str(), W_OK) == 0;
-        if (replaceable) {
-            std::string temp;
-            int fd = createTemporary(target, temp);
-            if (fd < 0) {
-                editorPrompt(promptCreateError, &fileName);
-                return false;
-            }
-            ok = fs.fchmod(fd, st.st_mode & 07777) == 0;
-            ok = writeSyncClose(fd, bytes) && ok;
-            if (ok) ok = fs.rename(temp.c_str(), target.c_str()) == 0;
-            if (!ok) fs.unlink(temp.c_str());
-            if (ok) syncDirectory(dir);
-        } else {
-            // In place: the same inode keeps its links, permission bits and owner.
-            int fd = fs.open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0);
-            if (fd < 0) {
-                editorPrompt(promptCreateError, &fileName);
-                return false;
-            }
-            ok = writeSyncClose(fd, bytes);
-            if (!ok) diskCopyTorn = true;
-        }
+        result = writeInPlace(dir, name, bytes, diskStamp);
+        if (result == Written::notWritten) diskCopyTorn = true;
     }
-    if (!ok) {
-        editorPrompt(promptWriteError, &fileName);
+    if (result != Written::ok) {
+        editorPrompt(result == Written::notCreated ? promptCreateError : promptWriteError, &fileName);
         return false;
     }
     modified = false;

@@ -24,6 +24,7 @@ namespace {
 constexpr std::uint16_t errorOK = platform::messageError | platform::messageOK;  // 0x0401
 constexpr std::uint16_t informationYesNoCancel =
     platform::messageInformation | platform::messageYesNoCancel;  // 0x0B02
+constexpr std::uint16_t warningYesNo = platform::messageWarning | platform::messageYes | platform::messageNo;
 
 // The question box is this wide and high, and stands on the desktop's second row.
 constexpr int confirmWidth = 40;
@@ -134,6 +135,8 @@ std::uint16_t standardEditorPrompt(std::uint16_t code, void* info) {
             return fileMessage("Error creating file %s.", info, errorOK);
         case promptSaveModified:
             return fileMessage("%s has been modified. Save?", info, informationYesNoCancel);
+        case promptChangedOnDisk:
+            return fileMessage("File %s has changed on disk. Overwrite it?", info, warningYesNo);
         case promptSaveUntitled:
             return platform::messageBox("Save untitled file?", {}, informationYesNoCancel);
         case promptSaveAs:

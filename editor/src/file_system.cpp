@@ -9,7 +9,9 @@
 
 namespace editor {
 
-int PosixFileSystem::open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+int PosixFileSystem::openat(int dir, const char* path, int flags, mode_t mode) {
+    return ::openat(dir, path, flags, mode);
+}
 ssize_t PosixFileSystem::read(int fd, void* buf, std::size_t count) { return ::read(fd, buf, count); }
 ssize_t PosixFileSystem::write(int fd, const void* buf, std::size_t count) { return ::write(fd, buf, count); }
 int PosixFileSystem::fsync(int fd) { return ::fsync(fd); }
@@ -17,15 +19,18 @@ int PosixFileSystem::close(int fd) { return ::close(fd); }
 int PosixFileSystem::ftruncate(int fd, off_t length) { return ::ftruncate(fd, length); }
 int PosixFileSystem::fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
 int PosixFileSystem::fchown(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); }
-int PosixFileSystem::stat(const char* path, struct stat* st) { return ::stat(path, st); }
-int PosixFileSystem::lstat(const char* path, struct stat* st) { return ::lstat(path, st); }
-int PosixFileSystem::fstat(int fd, struct stat* st) { return ::fstat(fd, st); }
-int PosixFileSystem::access(const char* path, int mode) { return ::access(path, mode); }
-ssize_t PosixFileSystem::readlink(const char* path, char* buf, std::size_t size) {
-    return ::readlink(path, buf, size);
+int PosixFileSystem::fstatat(int dir, const char* path, struct stat* st, int flags) {
+    return ::fstatat(dir, path, st, flags);
 }
-int PosixFileSystem::rename(const char* from, const char* to) { return ::rename(from, to); }
-int PosixFileSystem::unlink(const char* path) { return ::unlink(path); }
+int PosixFileSystem::fstat(int fd, struct stat* st) { return ::fstat(fd, st); }
+int PosixFileSystem::faccessat(int dir, const char* path, int mode) { return ::faccessat(dir, path, mode, 0); }
+ssize_t PosixFileSystem::readlinkat(int dir, const char* path, char* buf, std::size_t size) {
+    return ::readlinkat(dir, path, buf, size);
+}
+int PosixFileSystem::renameat(int fromDir, const char* from, int toDir, const char* to) {
+    return ::renameat(fromDir, from, toDir, to);
+}
+int PosixFileSystem::unlinkat(int dir, const char* path, int flags) { return ::unlinkat(dir, path, flags); }
 
 std::string PosixFileSystem::currentDirectory() {
     std::vector<char> buf(PATH_MAX + 1);

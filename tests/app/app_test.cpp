@@ -29,15 +29,7 @@ namespace {
 using test_support::readFile;
 using test_support::writeFile;
 
-struct App : test_support::AppFixture {
-    void run() { app->run(); }
-    // Visible editor windows but the clipboard's, front to back.
-    std::vector<EditorWindow*> editors() const {
-        std::vector<EditorWindow*> out;
-        for (Window* w : app->windowsFrontToBack())
-            if (auto* e = dynamic_cast<EditorWindow*>(w); e && e != app->clipboardWindow) out.push_back(e);
-        return out;
-    }
+struct App : app_test::HeadlessApp {
     int calculators() const {
         int n = 0;
         for (Window* w : app->windowsFrontToBack())

@@ -25,13 +25,11 @@ using test_support::writeFile;
 
 namespace {
 
-struct CommandLineFiles : test_support::AppFixture {
-    // The editors' file names but the clipboard's, front to back.
+struct CommandLineFiles : app_test::HeadlessApp {
+    // The editors' file names, front to back.
     std::vector<std::string> openNames() const {
         std::vector<std::string> out;
-        for (platform::Window* w : app->windowsFrontToBack())
-            if (auto* e = dynamic_cast<EditorWindow*>(w); e && e != app->clipboardWindow)
-                out.push_back(e->documentEditor->fileName);
+        for (EditorWindow* e : editors()) out.push_back(e->documentEditor->fileName);
         return out;
     }
     std::string path(const char* name) const { return (dir / name).string(); }

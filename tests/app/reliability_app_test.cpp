@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "../editor/editor_support.h"
+#include "../support/file_helpers.h"
 #include "app/editor_application.h"
 #include "editor/file_system.h"
 #include "editor/search_state.h"
@@ -86,17 +87,21 @@ std::size_t residentBytes() {
 class Confined : public editor::PosixFileSystem {
 public:
     explicit Confined(std::string root) : root_(std::move(root)) {}
-    int open(const char* p, int flags, mode_t mode) override {
-        if ((flags & (O_WRONLY | O_CREAT | O_TRUNC)) && !inside(p)) return refuse();
-        return PosixFileSystem::open(p, flags, mode);
+    int openat(int d, const char* p, int flags, mode_t mode) override {
+        if ((flags & (O_WRONLY | O_CREAT | O_TRUNC)) && !inside(test_support::pathAt(d, p))) return refuse();
+        return PosixFileSystem::openat(d, p, flags, mode);
     }
-    int rename(const char* a, const char* b) override {
-        return inside(a) && inside(b) ? PosixFileSystem::rename(a, b) : refuse();
+    int renameat(int da, const char* a, int db, const char* b) override {
+        return inside(test_support::pathAt(da, a)) && inside(test_support::pathAt(db, b))
+                   ? PosixFileSystem::renameat(da, a, db, b)
+                   : refuse();
     }
-    int unlink(const char* p) override { return inside(p) ? PosixFileSystem::unlink(p) : refuse(); }
+    int unlinkat(int d, const char* p, int flags) override {
+        return inside(test_support::pathAt(d, p)) ? PosixFileSystem::unlinkat(d, p, flags) : refuse();
+    }
 
 private:
-    bool inside(const char* p) const {
+    bool inside(const std::string& p) const {
         std::error_code ec;
         auto full = fs::weakly_canonical(fs::absolute(p), ec);
         auto s = full.string();

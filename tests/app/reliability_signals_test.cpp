@@ -37,12 +37,12 @@ void recordExit(int code) { exitCodes.push_back(code); }
 class UnwritableDirectory : public editor::PosixFileSystem {
 public:
     explicit UnwritableDirectory(fs::path d) : dir_(std::move(d)) {}
-    int open(const char* p, int flags, mode_t mode) override {
-        if ((flags & O_CREAT) && fs::path(p).parent_path() == dir_) {
+    int openat(int d, const char* p, int flags, mode_t mode) override {
+        if ((flags & O_CREAT) && fs::path(test_support::pathAt(d, p)).parent_path() == dir_) {
             errno = EACCES;
             return -1;
         }
-        return PosixFileSystem::open(p, flags, mode);
+        return PosixFileSystem::openat(d, p, flags, mode);
     }
 
 private:

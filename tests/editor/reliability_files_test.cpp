@@ -33,6 +33,7 @@ using editor_test::textOf;
 
 namespace {
 
+using test_support::pathAt;
 using test_support::readFile;
 using test_support::writeFile;
 
@@ -47,7 +48,7 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
             v += fs::read_symlink(d.path()).string();
         else if (S_ISREG(st.st_mode))
             v += readFile(d.path());
-        out[fs::relative(d.path(), root).string()] = v;
+        out[d.path().lexically_relative(root).string()] = v;  // links named as they are, not resolved
     }
     return out;
 }
@@ -88,11 +89,11 @@ public:
         errno = e;
         return -1;
     }
-    int open(const char* p, int flags, mode_t mode) override {
+    int openat(int d, const char* p, int flags, mode_t mode) override {
         if (failEverything) return fail(EIO);
-        if ((flags & O_CREAT) && inUnwritable(p))
+        if ((flags & O_CREAT) && inUnwritable(pathAt(d, p)))
             return fail(EACCES);
-        return PosixFileSystem::open(p, flags, mode);
+        return PosixFileSystem::openat(d, p, flags, mode);
     }
     ssize_t read(int fd, void* b, std::size_t n) override {
         if (failEverything) return fail(EIO);
@@ -123,31 +124,33 @@ public:
     int fchown(int fd, uid_t u, gid_t g) override {
         return failEverything ? fail(EIO) : PosixFileSystem::fchown(fd, u, g);
     }
-    int stat(const char* p, struct stat* st) override { return failEverything ? fail(EIO) : PosixFileSystem::stat(p, st); }
-    int lstat(const char* p, struct stat* st) override {
-        return failEverything ? fail(EIO) : PosixFileSystem::lstat(p, st);
+    int fstatat(int d, const char* p, struct stat* st, int flags) override {
+        return failEverything ? fail(EIO) : PosixFileSystem::fstatat(d, p, st, flags);
     }
     int fstat(int fd, struct stat* st) override { return failEverything ? fail(EIO) : PosixFileSystem::fstat(fd, st); }
-    int access(const char* p, int mode) override {
+    int faccessat(int d, const char* p, int mode) override {
         if (failEverything) return fail(EIO);
-        if ((mode & W_OK) && !unwritableDir.empty() && p == unwritableDir) return fail(EACCES);
-        return PosixFileSystem::access(p, mode);
+        if ((mode & W_OK) && !unwritableDir.empty() && pathAt(d, p) == unwritableDir) return fail(EACCES);
+        return PosixFileSystem::faccessat(d, p, mode);
     }
-    ssize_t readlink(const char* p, char* b, std::size_t n) override {
-        return failEverything ? fail(EIO) : PosixFileSystem::readlink(p, b, n);
+    ssize_t readlinkat(int d, const char* p, char* b, std::size_t n) override {
+        return failEverything ? fail(EIO) : PosixFileSystem::readlinkat(d, p, b, n);
     }
-    int rename(const char* a, const char* b) override {
+    int renameat(int da, const char* a, int db, const char* b) override {
         if (failEverything) return fail(EIO);
-        if (!refuseRenameTo.empty() && endsWith(b, refuseRenameTo)) return fail(EPERM);
-        if (inUnwritable(a) || inUnwritable(b)) return fail(EACCES);
-        return PosixFileSystem::rename(a, b);
+        const std::string from = pathAt(da, a), to = pathAt(db, b);
+        if (!refuseRenameTo.empty() && endsWith(to, refuseRenameTo)) return fail(EPERM);
+        if (inUnwritable(from) || inUnwritable(to)) return fail(EACCES);
+        return PosixFileSystem::renameat(da, a, db, b);
     }
-    int unlink(const char* p) override {
+    int unlinkat(int d, const char* p, int flags) override {
         if (failEverything) return fail(EIO);
-        if (inUnwritable(p)) return fail(EACCES);
-        return PosixFileSystem::unlink(p);
+        if (inUnwritable(pathAt(d, p))) return fail(EACCES);
+        return PosixFileSystem::unlinkat(d, p, flags);
     }
-    bool inUnwritable(const char* p) const { return !unwritableDir.empty() && fs::path(p).parent_path() == unwritableDir; }
+    bool inUnwritable(const std::string& p) const {
+        return !unwritableDir.empty() && fs::path(p).parent_path() == unwritableDir;
+    }
     std::string currentDirectory() override {
         if (failEverything) {
             fail(EIO);
@@ -564,6 +567,70 @@ TEST_F(Files, SavingKeepsLinksPermissionBitsAndHardLinks) {
             for (auto& d : fs::recursive_directory_iterator(dir))
                 EXPECT_FALSE(endsWith(d.path().string(), ".tmp")) << d.path();
         }
+    }
+}
+
+TEST_F(Files, SavingThroughALinkWritesTheFileTheSystemFinds) {
+    // t/dl is a link to real/deep, so t/dl/.. is t/real, not t.
+    const fs::path t = dir / "t";
+    const fs::path real = t / "real" / "file.txt";
+    const fs::path made = t / "real" / "made.txt";
+    struct Case {
+        const char* what;
+        fs::path link;         // the name opened (or saved as, when the link dangles)
+        std::string text;      // what it points to
+        fs::path target;       // the file the save must write; empty: nothing may be written
+    } cases[] = {
+        {"a relative link with .. below a linked directory", t / "real" / "deep" / "link.txt", "../file.txt", real},
+        {"an absolute link through a linked directory", t / "abs.txt", (t / "dl" / ".." / "file.txt").string(), real},
+        {"an absolute link", t / "plain.txt", real.string(), real},
+        {"a chain of links", t / "chain.txt", "dl/link.txt", real},
+        {"a dangling link", t / "real" / "deep" / "new.txt", "../made.txt", made},
+        {"links in a loop", t / "loop.txt", "loop2.txt", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(t / "real" / "deep");
+        writeFile(real, "REALFILE\r\n");
+        writeFile(t / "file.txt", "OTHER\r\n");
+        fs::create_directory_symlink("real/deep", t / "dl");
+        fs::create_symlink("../file.txt", t / "real" / "deep" / "link.txt");
+        fs::create_symlink("loop.txt", t / "loop2.txt");
+        if (!fs::is_symlink(c.link)) fs::create_symlink(c.text, c.link);
+        // Opened through the linked directory, as a user reaching it that way would.
+        const fs::path name = c.link.parent_path() == t / "real" / "deep" ? t / "dl" / c.link.filename() : c.link;
+        const bool exists = c.target == real;
+        std::unique_ptr<DocumentEditor> e;
+        PromptRecorder prompts;
+        if (exists) {
+            e = open(name);
+            ASSERT_TRUE(e->isValid);
+            e->insertText("edited ", false);
+        } else {
+            e = untitled("edited ");
+            e->fileName = name.string();
+        }
+        const auto before = snapshot(dir);
+        const bool saved = e->save();
+        EXPECT_EQ(saved, !c.target.empty());
+        EXPECT_EQ(prompts.codes, saved ? std::vector<std::uint16_t>{} : std::vector<std::uint16_t>{promptCreateError});
+        auto after = snapshot(dir);
+        if (saved) {
+            EXPECT_TRUE(sameBytes(readFile(c.target), exists ? "edited REALFILE\r\n" : "edited "));
+            const fs::path bak = c.target.parent_path() / (c.target.stem().string() + ".BAK");
+            if (exists) {
+                EXPECT_TRUE(sameBytes(readFile(bak), "REALFILE\r\n"));
+            }
+            after.erase(c.target.lexically_relative(dir).string());
+            after.erase(bak.lexically_relative(dir).string());
+            auto unchanged = before;
+            unchanged.erase(c.target.lexically_relative(dir).string());
+            EXPECT_EQ(after, unchanged);  // the bystander, its backup slot and every link stay
+        } else {
+            EXPECT_EQ(after, before);
+        }
+        EXPECT_TRUE(fs::is_symlink(c.link));
     }
 }
 

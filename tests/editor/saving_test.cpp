@@ -181,6 +181,213 @@ TEST_F(Saving, AUnixFileKeepsItsLineFeedsOnDisk) {
     EXPECT_EQ(readFile(dir / "unix.txt"), "a\nb\nc\n");
 }
 
+// Directories below `root`, one component of up to 250 bytes at a time, deep enough that a
+// file in the last one with a name of `nameLength` bytes has a full path of exactly `total`.
+fs::path deepDirectory(const fs::path& root, std::size_t total, std::size_t nameLength) {
+    fs::path at = root;
+    int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY);
+    for (char letter = 'a';; ++letter) {
+        const std::size_t left = total - at.string().size() - 1 - nameLength;  // less the slash
+        if (left == 0) break;
+        const std::size_t length = left > 251 ? std::min<std::size_t>(250, left - 1 - 5) : left - 1;
+        const std::string component(length, letter);
+        EXPECT_EQ(::mkdirat(fd, component.c_str(), 0755), 0) << component.size();
+        int next = ::openat(fd, component.c_str(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+        at /= component;
+    }
+    ::close(fd);
+    return at;
+}
+
+TEST_F(Saving, AFileWithTheLongestPathSavesAgainAndAgain) {
+    for (bool backups : {true, false}) {
+        SCOPED_TRACE(backups ? "backups" : "no backups");
+        editorFlags = backups ? initialEditorFlags : static_cast<std::uint16_t>(initialEditorFlags & ~flagBackupFiles);
+        const std::string name = "notes.txt";
+        const fs::path deep = deepDirectory(dir, 4095, name.size());
+        const fs::path file = deep / name;
+        ASSERT_EQ(file.string().size(), 4095u);
+        auto e = std::make_unique<DocumentEditor>(platform::Rect(0, 0, 40, 10), nullptr, nullptr, nullptr, "");
+        type(*e, "one\r\n");
+        saveAsName = file.string();
+        ASSERT_TRUE(e->save());
+        for (const char* more : {"two\r\n", "three\r\n"}) {
+            type(*e, more);
+            EXPECT_TRUE(e->save()) << more;
+        }
+        EXPECT_EQ(promptsAsked, std::vector<std::uint16_t>{promptSaveAs});
+        EXPECT_FALSE(e->modified);
+        EXPECT_EQ(readFile(file), "one\r\ntwo\r\nthree\r\n");
+        std::vector<std::string> left;
+        for (auto& d : fs::directory_iterator(deep)) left.push_back(d.path().filename().string());
+        std::sort(left.begin(), left.end());
+        if (backups) {
+            EXPECT_EQ(readFile(deep / "notes.BAK"), "one\r\ntwo\r\n");
+            EXPECT_EQ(left, (std::vector<std::string>{"notes.BAK", "notes.txt"}));
+        } else {
+            EXPECT_EQ(left, std::vector<std::string>{"notes.txt"});
+        }
+        // Loaded by its full name, it saves again as well.
+        auto again = open(file);
+        ASSERT_TRUE(again->isValid);
+        type(*again, "zero\r\n");
+        EXPECT_TRUE(again->save());
+        EXPECT_EQ(readFile(file), "zero\r\none\r\ntwo\r\nthree\r\n");
+        promptsAsked.clear();
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+    }
+}
+
+// A file without its owner's write bit is read-only, also for root, who runs these tests.
+TEST_F(Saving, AReadOnlyFileIsNeverWritten) {
+    struct Case {
+        const char* what;
+        mode_t mode;
+        bool saveAs;   // chosen by Save as; else loaded, then made read-only
+        bool viaLink;  // the name is a link to the file
+    } cases[] = {
+        {"Save as onto a 0444 file", 0444, true, false},
+        {"Save as onto a 0464 file", 0464, true, false},
+        {"Save as onto a link to a 0400 file", 0400, true, true},
+        {"a loaded file made 0444", 0444, false, false},
+        {"a file loaded through a link, made 0555", 0555, false, true},
+    };
+    for (const Case& c : cases) {
+        for (bool backups : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (backups ? ", backups" : ", no backups"));
+            fs::remove_all(dir);
+            fs::create_directory(dir);
+            editorFlags = backups ? initialEditorFlags : static_cast<std::uint16_t>(initialEditorFlags & ~flagBackupFiles);
+            const fs::path file = dir / "locked.txt";
+            writeFile(file, "kept\r\n");
+            writeFile(dir / "locked.BAK", "old backup");
+            fs::path name = file;
+            if (c.viaLink) {
+                name = dir / "link.txt";
+                fs::create_symlink("locked.txt", name);
+            }
+            std::unique_ptr<DocumentEditor> e;
+            if (c.saveAs) {
+                ::chmod(file.c_str(), c.mode);
+                e = std::make_unique<DocumentEditor>(platform::Rect(0, 0, 40, 10), nullptr, nullptr, nullptr, "");
+                saveAsName = name.string();
+            } else {
+                e = open(name);
+                ASSERT_TRUE(e->isValid);
+                ::chmod(file.c_str(), c.mode);
+            }
+            type(*e, "new ");
+            promptsAsked.clear();
+            EXPECT_FALSE(c.saveAs ? e->saveAs() : e->save());
+            const std::vector<std::uint16_t> asked =
+                c.saveAs ? std::vector<std::uint16_t>{promptSaveAs, promptCreateError}
+                         : std::vector<std::uint16_t>{promptCreateError};
+            EXPECT_EQ(promptsAsked, asked);
+            EXPECT_TRUE(e->modified);
+            EXPECT_EQ(readFile(file), "kept\r\n");
+            EXPECT_EQ(readFile(dir / "locked.BAK"), "old backup");
+            struct stat st;
+            ASSERT_EQ(::stat(file.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, c.mode);
+            EXPECT_EQ(entries().size(), c.viaLink ? 3u : 2u);  // no temporary left
+        }
+    }
+}
+
+// Sets a file's modification time, to the nanosecond.
+void setModified(const fs::path& p, const struct timespec& when) {
+    const struct timespec times[2] = {when, when};
+    ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+}
+
+TEST_F(Saving, AFileChangedOnDiskIsOverwrittenOnlyWhenTheUserSaysSo) {
+    struct Case {
+        const char* what;
+        void (*change)(const fs::path&);
+        bool asks;
+    } cases[] = {
+        {"rewritten with another size", [](const fs::path& p) { writeFile(p, "theirs, longer\r\n"); }, true},
+        {"touched a nanosecond later", [](const fs::path& p) {
+             struct stat st;
+             ::stat(p.c_str(), &st);
+             struct timespec later = st.st_mtim;
+             if (++later.tv_nsec == 1000000000) later = {later.tv_sec + 1, 0};
+             setModified(p, later);
+         }, true},
+        {"replaced by another file of the same size and time", [](const fs::path& p) {
+             struct stat st;
+             ::stat(p.c_str(), &st);
+             const fs::path other = p.string() + ".new";
+             writeFile(other, "THEIRS\r\n");
+             setModified(other, st.st_mtim);
+             fs::rename(other, p);
+         }, true},
+        {"only its permission bits changed", [](const fs::path& p) { ::chmod(p.c_str(), 0640); }, false},
+        {"deleted", [](const fs::path& p) { fs::remove(p); }, false},
+    };
+    for (const Case& c : cases) {
+        for (std::uint16_t reply : {std::uint16_t{cmdYes}, std::uint16_t{cmdNo}}) {
+            SCOPED_TRACE(std::string(c.what) + (reply == cmdYes ? ", Yes" : ", No"));
+            const fs::path p = dir / "watched.txt";
+            writeFile(p, "ours\r\n");
+            auto e = open(p);
+            ASSERT_TRUE(e->isValid);
+            type(*e, "new ");
+            c.change(p);
+            const std::string theirs = fs::exists(p) ? readFile(p) : "";
+            promptsAsked.clear();
+            answer = reply;
+            const bool written = !c.asks || reply == cmdYes;
+            EXPECT_EQ(e->save(), written);
+            EXPECT_EQ(promptsAsked, c.asks ? std::vector<std::uint16_t>{promptChangedOnDisk} : std::vector<std::uint16_t>{});
+            EXPECT_EQ(e->modified, !written);
+            EXPECT_EQ(readFile(p), written ? "new ours\r\n" : theirs);
+            // Once saved, the file is as this text left it: the next save asks nothing.
+            if (written) {
+                type(*e, "again ");
+                promptsAsked.clear();
+                EXPECT_TRUE(e->save());
+                EXPECT_TRUE(promptsAsked.empty());
+                EXPECT_EQ(readFile(p), "new again ours\r\n");
+            }
+            fs::remove_all(dir);
+            fs::create_directory(dir);
+        }
+    }
+}
+
+TEST_F(Saving, TheClosingQuestionAndSaveAsGoThroughTheCheck) {
+    const fs::path p = dir / "watched.txt";
+    writeFile(p, "ours\r\n");
+    auto e = open(p);
+    type(*e, "new ");
+    writeFile(p, "theirs\r\n");
+    // Yes to saving, No to overwriting: the window stays, modified, and the file is theirs.
+    editorPrompt = [](std::uint16_t code, void* info) {
+        recordingPrompt(code, info);
+        return code == promptSaveModified ? std::uint16_t{cmdYes} : answer;
+    };
+    answer = cmdNo;
+    EXPECT_FALSE(e->valid(cmdClose));
+    EXPECT_EQ(promptsAsked, (std::vector<std::uint16_t>{promptSaveModified, promptChangedOnDisk}));
+    EXPECT_TRUE(e->modified);
+    EXPECT_EQ(readFile(p), "theirs\r\n");
+    // Save as under the same name asks too; under another name there is nothing to compare.
+    saveAsName = p.string();
+    promptsAsked.clear();
+    EXPECT_FALSE(e->saveAs());
+    EXPECT_EQ(promptsAsked, (std::vector<std::uint16_t>{promptSaveAs, promptChangedOnDisk}));
+    writeFile(dir / "other.txt", "someone's\r\n");
+    saveAsName = (dir / "other.txt").string();
+    promptsAsked.clear();
+    EXPECT_TRUE(e->saveAs());
+    EXPECT_EQ(promptsAsked, std::vector<std::uint16_t>{promptSaveAs});
+    EXPECT_EQ(readFile(dir / "other.txt"), "new ours\r\n");
+}
+
 // Fails the calls a test names, with the errno it names.
 class FaultyFileSystem : public PosixFileSystem {
 public:
@@ -213,19 +420,19 @@ public:
         }
         return r;
     }
-    int open(const char* p, int flags, mode_t mode) override {
+    int openat(int d, const char* p, int flags, mode_t mode) override {
         if (failCreate && (flags & (O_WRONLY | O_RDWR))) {
             errno = EACCES;
             return -1;
         }
-        return PosixFileSystem::open(p, flags, mode);
+        return PosixFileSystem::openat(d, p, flags, mode);
     }
-    int rename(const char* a, const char* b) override {
+    int renameat(int da, const char* a, int db, const char* b) override {
         if (failRename) {
             errno = EPERM;
             return -1;
         }
-        return PosixFileSystem::rename(a, b);
+        return PosixFileSystem::renameat(da, a, db, b);
     }
 };
 

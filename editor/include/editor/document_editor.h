@@ -1,6 +1,10 @@
 #pragma once
 // DocumentEditor: a TextEditor bound to a file. Its buffer grows and shrinks in steps of
 // bufferStep inside the memory manager's movable-block area, and it loads its file when built.
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +12,19 @@
 #include "editor/text_editor.h"
 
 namespace editor {
+
+// What a file looked like on disk when its text was loaded or last saved: another program that
+// changes it changes one of these.
+struct DiskStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t seconds = 0;  // modification time
+    long nanoseconds = 0;
+
+    static DiskStamp of(const struct stat& st);
+    bool operator==(const DiskStamp&) const = default;
+};
 
 class DocumentEditor : public TextEditor {
 public:
@@ -35,6 +52,8 @@ public:
 
     bool save();
     bool saveAs();
+    // Writes the text to fileName. Over a file that another program changed since (diskStamp)
+    // it asks first; a read-only file is never written.
     bool writeFile();
     // The bytes a save writes: the text, with LF alone for a Unix text.
     std::vector<std::uint8_t> savedBytes() const;
@@ -50,6 +69,9 @@ public:
     // A save written in place failed part way: the file on disk is torn, and its backup holds
     // the last good contents, which the next save must not replace with the torn ones.
     bool diskCopyTorn = false;
+    // The file as loaded or last saved; none for a text that has no file of its own yet. A save
+    // over a file that no longer matches it asks first.
+    std::optional<DiskStamp> diskStamp;
 };
 
 }  // namespace editor

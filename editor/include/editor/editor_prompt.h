@@ -18,6 +18,7 @@ enum : std::uint16_t {
     promptSearchFailed = 8,    // info: null
     promptReplace = 9,         // info: ReplaceDialogData*, which the prompt may overwrite
     promptReplaceConfirm = 10, // info: not a pointer; column in the low 16 bits, line above
+    promptChangedOnDisk = 11,  // info: std::string* fileName
 };
 
 using EditorPrompt = std::uint16_t (*)(std::uint16_t code, void* info);

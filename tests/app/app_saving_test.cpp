@@ -1,0 +1,122 @@
+// Saving through the whole application on the headless terminal: files that another program
+// changed meanwhile (the question, both answers, a deleted file, the commands that save) and
+// files that cannot be written.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "../support/file_helpers.h"
+#include "app_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using test_support::readFile;
+using test_support::writeFile;
+
+struct SavingApp : app_test::HeadlessApp {
+    // The question, as it wraps below a short file name.
+    bool asks() const { return shows("Warning") && shows("changed on disk.") && shows("Overwrite it?"); }
+    // Opens the file in a window of its own and types in front of its text.
+    void openAndType(const fs::path& p, std::string_view text) {
+        term.keys("F3").type(p.string()).keys("Enter").type(text);
+        run();
+    }
+};
+
+TEST_F(SavingApp, F2OverAFileChangedSinceItWasLoadedAsksAndFollowsTheAnswer) {
+    for (const char* reply : {"Y", "N"}) {
+        SCOPED_TRACE(reply);
+        const fs::path p = dir / (std::string(reply) + ".txt");
+        writeFile(p, "ours\r\n");
+        openAndType(p, "mine ");
+        writeFile(p, "changed by another program\r\n");
+        bool asked = false;
+        term.keys("F2").then([&] { asked = asks(); }).keys(reply);
+        run();
+        EXPECT_TRUE(asked) << term.screenText();
+        EXPECT_FALSE(asks());
+        const bool yes = std::string(reply) == "Y";
+        EXPECT_EQ(readFile(p), yes ? "mine ours\r\n" : "changed by another program\r\n");
+        EXPECT_EQ(editors()[0]->documentEditor->modified, !yes);
+        if (yes) {
+            EXPECT_EQ(readFile(dir / "Y.BAK"), "changed by another program\r\n");
+        }
+    }
+}
+
+TEST_F(SavingApp, AFileDeletedMeanwhileIsWrittenAgainWithoutAQuestion) {
+    const fs::path p = dir / "gone.txt";
+    writeFile(p, "ours\r\n");
+    openAndType(p, "mine ");
+    fs::remove(p);
+    bool asked = true;
+    term.keys("F2").then([&] { asked = asks() || shows("Error"); });
+    run();
+    EXPECT_FALSE(asked) << term.screenText();
+    EXPECT_EQ(readFile(p), "mine ours\r\n");
+    EXPECT_FALSE(editors()[0]->documentEditor->modified);
+}
+
+TEST_F(SavingApp, ASecondF2AfterASaveAsksNothing) {
+    const fs::path p = dir / "twice.txt";
+    writeFile(p, "ours\r\n");
+    openAndType(p, "one ");
+    bool asked = true;
+    term.keys("F2").type("two ").keys("F2").then([&] { asked = asks(); });
+    run();
+    EXPECT_FALSE(asked) << term.screenText();
+    EXPECT_EQ(readFile(p), "one two ours\r\n");
+    EXPECT_FALSE(editors()[0]->documentEditor->modified);
+}
+
+TEST_F(SavingApp, SaveAllAndTheQuitQuestionAskToo) {
+    const fs::path a = dir / "a.txt";
+    const fs::path b = dir / "b.txt";
+    writeFile(a, "A\r\n");
+    writeFile(b, "B\r\n");
+    openAndType(a, "1");
+    openAndType(b, "2");
+    writeFile(b, "theirs\r\n");
+    // Save all: b is in front and is asked about first; No stops there.
+    bool asked = false;
+    term.keys("Alt+F L").then([&] { asked = asks(); }).keys("N");
+    run();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(readFile(b), "theirs\r\n");
+    EXPECT_EQ(readFile(a), "A\r\n");
+    // Quitting: Yes to saving b, No to overwriting it, and the program stays.
+    asked = false;
+    term.keys("Alt+X").then([&] { EXPECT_TRUE(shows("modified. Save?")) << term.screenText(); }).keys("Y")
+        .then([&] { asked = asks(); }).keys("N");
+    run();
+    EXPECT_TRUE(asked);
+    ASSERT_EQ(editors().size(), 2u);
+    EXPECT_TRUE(editors()[0]->documentEditor->modified);
+    EXPECT_EQ(readFile(b), "theirs\r\n");
+    // Yes overwrites; the next window's save goes through unasked.
+    term.keys("Alt+F L").then([&] { asked = asks(); }).keys("Y");
+    run();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(readFile(b), "2B\r\n");
+    EXPECT_EQ(readFile(a), "1A\r\n");
+}
+
+TEST_F(SavingApp, SaveAsOntoAReadOnlyFileGivesTheCreateError) {
+    const fs::path p = dir / "locked.txt";
+    writeFile(p, "kept\r\n");
+    ::chmod(p.c_str(), 0444);
+    bool refused = false;
+    term.keys("Alt+F N").type("draft").keys("F2").type(p.string()).keys("Enter")
+        .then([&] { refused = shows("Error creating file"); }).keys("Enter");
+    run();
+    EXPECT_TRUE(refused) << term.screenText();
+    EXPECT_EQ(readFile(p), "kept\r\n");
+    ASSERT_EQ(editors().size(), 1u);
+    EXPECT_TRUE(editors()[0]->documentEditor->modified);
+}
+
+}  // namespace
