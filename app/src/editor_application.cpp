@@ -70,6 +70,8 @@ editor::EditorWindow* EditorApplication::openNamed(std::string_view name) {
         return openEditor(name, true);
     auto* w = new editor::EditorWindow(desktop->getExtent(), "", 0);
     w->documentEditor->fileName = *path;
+    // No file was there: one that another program makes meanwhile is a change on disk.
+    w->documentEditor->diskStamp = editor::DiskStamp{};
     return insertWindow(w);
 }
 

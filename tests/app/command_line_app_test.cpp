@@ -66,6 +66,17 @@ TEST_F(CommandLineFiles, AMissingNameOpensAnEmptyWindowThatTheFirstSaveCreates) 
     EXPECT_FALSE(front->documentEditor->modified);
 }
 
+TEST_F(CommandLineFiles, AFileThatAnotherProgramCreatesMeanwhileIsNotOverwrittenUnasked) {
+    app->openAtStart({"new.txt"});
+    term.type("mine").then([&] { writeFile(dir / "new.txt", "theirs\r\n"); });
+    bool asked = false;
+    term.keys("F2").then([&] { asked = shows("changed on disk.") && shows("Overwrite it?"); }).keys("N");
+    app->run();
+    EXPECT_TRUE(asked) << term.screenText();
+    EXPECT_EQ(readFile(dir / "new.txt"), "theirs\r\n");
+    EXPECT_TRUE(editors()[0]->documentEditor->modified);
+}
+
 TEST_F(CommandLineFiles, EachNameThatCannotBeOpenedGetsItsErrorBoxAndTheOthersStillOpen) {
     writeFile(dir / "a.txt", "alpha\r\n");
     writeFile(dir / "b.txt", "beta\r\n");

@@ -69,8 +69,9 @@ public:
     // A save written in place failed part way: the file on disk is torn, and its backup holds
     // the last good contents, which the next save must not replace with the torn ones.
     bool diskCopyTorn = false;
-    // The file as loaded or last saved; none for a text that has no file of its own yet. A save
-    // over a file that no longer matches it asks first.
+    // The file as loaded or last saved; none for a text that has no file of its own yet, and
+    // an empty stamp where the named file did not exist. A save over a file that no longer
+    // matches it asks first.
     std::optional<DiskStamp> diskStamp;
 };
 
