@@ -15,21 +15,14 @@
 #include "editor/file_names.h"
 #include "editor/file_system.h"
 #include "editor/search_state.h"
+#include "platform/file_list.h"
 #include "platform/group.h"
 
 namespace editor {
 namespace {
 
-std::string directoryOf(const std::string& path) {
-    auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string lastComponent(const std::string& path) {
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+using platform::lastComponent;
+using platform::parentPath;
 
 bool writeAll(int fd, const std::uint8_t* data, std::size_t length) {
     FileSystem& fs = fileSystem();
@@ -84,7 +77,7 @@ bool openDirectory(Directory& dir, int at, const std::string& path) {
 // many times as the system would. False when the directory cannot be opened or the links loop.
 bool locateTarget(const std::string& fileName, Directory& dir, std::string& name) {
     FileSystem& fs = fileSystem();
-    if (!openDirectory(dir, AT_FDCWD, directoryOf(fileName))) return false;
+    if (!openDirectory(dir, AT_FDCWD, parentPath(fileName))) return false;
     name = lastComponent(fileName);
     for (int hops = 0; hops <= 40; ++hops) {
         struct stat st;
@@ -94,7 +87,7 @@ bool locateTarget(const std::string& fileName, Directory& dir, std::string& name
         ssize_t n = fs.readlinkat(dir.fd(), name.c_str(), buf.data(), buf.size());
         if (n <= 0 || static_cast<std::size_t>(n) >= buf.size()) return true;
         const std::string text(buf.data(), static_cast<std::size_t>(n));
-        if (!openDirectory(dir, text[0] == '/' ? AT_FDCWD : dir.fd(), directoryOf(text))) return false;
+        if (!openDirectory(dir, text[0] == '/' ? AT_FDCWD : dir.fd(), parentPath(text))) return false;
         name = lastComponent(text);
         if (name.empty()) name = ".";  // a link to a directory, written with a trailing slash
     }
@@ -351,7 +344,7 @@ bool DocumentEditor::writeRecoveryFile(std::string& where) {
         return home && *home && trySeries(std::string(home) + "/lorapad-untitled-", true);
     }
     if (trySeries(fileName, false)) return true;
-    return home && *home && trySeries(std::string(home) + "/" + lastComponent(fileName), false);
+    return home && *home && trySeries(platform::joinPath(home, lastComponent(fileName)), false);
 }
 
 }  // namespace editor

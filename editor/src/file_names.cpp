@@ -1,5 +1,3 @@
-#include <vector>
-
 #include "editor/file_names.h"
 #include "editor/file_system.h"
 
@@ -9,33 +7,12 @@ bool pathTooLong(std::string_view path) { return platform::pathTooLong(path); }
 
 std::optional<std::string> fullPath(std::string_view name) {
     if (name.empty() || name.find('\0') != std::string_view::npos) return std::nullopt;
-    std::string joined;
+    std::string base;
     if (name.front() != '/') {
-        joined = fileSystem().currentDirectory();
-        if (joined.empty() || joined.front() != '/') return std::nullopt;
-        joined += '/';
+        base = fileSystem().currentDirectory();
+        if (base.empty() || base.front() != '/') return std::nullopt;
     }
-    joined += name;
-
-    std::vector<std::string_view> parts;
-    std::string_view rest = joined;
-    while (!rest.empty()) {
-        std::size_t slash = rest.find('/');
-        std::string_view part = rest.substr(0, slash);
-        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
-        if (part.empty() || part == ".") continue;
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
-            continue;
-        }
-        parts.push_back(part);
-    }
-    std::string result;
-    for (std::string_view part : parts) {
-        result += '/';
-        result += part;
-    }
-    if (result.empty()) result = "/";
+    std::string result = platform::absolutePath(name, base);
     if (pathTooLong(result)) return std::nullopt;
     return result;
 }

@@ -75,15 +75,16 @@ std::string absolutePath(std::string_view name, std::string_view base) {
     return out;
 }
 
-std::string parentPath(std::string_view fullPath) {
-    std::size_t slash = fullPath.rfind('/');
-    if (slash == std::string_view::npos || slash == 0) return "/";
-    return std::string(fullPath.substr(0, slash));
+std::string parentPath(std::string_view path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) return ".";
+    if (slash == 0) return "/";
+    return std::string(path.substr(0, slash));
 }
 
-std::string_view lastComponent(std::string_view fullPath) {
-    std::size_t slash = fullPath.rfind('/');
-    return slash == std::string_view::npos ? fullPath : fullPath.substr(slash + 1);
+std::string_view lastComponent(std::string_view path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 std::string joinPath(std::string_view dir, std::string_view name) {

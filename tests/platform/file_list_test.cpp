@@ -76,6 +76,13 @@ TEST(Paths, ResolveTextuallyAgainstTheBaseAndKeepCase) {
     EXPECT_EQ(parentPath("/"), "/");
     EXPECT_EQ(lastComponent("/a/b/c.txt"), "c.txt");
     EXPECT_EQ(lastComponent("/"), "");
+    // Relative paths, as link texts give them, stay relative to where they are taken.
+    EXPECT_EQ(parentPath("file.txt"), ".");
+    EXPECT_EQ(parentPath("../file.txt"), "..");
+    EXPECT_EQ(parentPath("a/b"), "a");
+    EXPECT_EQ(lastComponent("../file.txt"), "file.txt");
+    EXPECT_EQ(lastComponent("a/"), "");
+    EXPECT_EQ(lastComponent("plain"), "plain");
     EXPECT_EQ(joinPath("/", "x"), "/x");
     EXPECT_EQ(joinPath("/a", "x"), "/a/x");
 }

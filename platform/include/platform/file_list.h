@@ -24,9 +24,11 @@ bool hasWildcard(std::string_view name);
 // and ".." resolved textually (".." of the root is the root), repeated slashes collapsed and
 // no trailing slash but the root's. Letter case is kept; nothing is ever cut.
 std::string absolutePath(std::string_view name, std::string_view base);
-// The directory holding a full path ("/" for "/x" and for "/"), and its last component.
-std::string parentPath(std::string_view fullPath);
-std::string_view lastComponent(std::string_view fullPath);
+// The directory holding a path, and its last component: "/" for "/x" and for "/"; for a
+// relative path its directory part, "." for a name without a slash (the directory it is taken
+// in). The last component of "/" and of "a/" is empty.
+std::string parentPath(std::string_view path);
+std::string_view lastComponent(std::string_view path);
 // `name` inside the directory `dir` (both given; no resolution).
 std::string joinPath(std::string_view dir, std::string_view name);
 // A full path the system would refuse: over maxPathBytes, or a component over
