@@ -17,6 +17,40 @@ DiskStamp DiskStamp::of(const struct stat& st) {
     return {st.st_dev, st.st_ino, st.st_size, static_cast<std::int64_t>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec};
 }
 
+void DocumentEditor::handleEvent(platform::Event& event) {
+    TextEditor::handleEvent(event);
+    if (event.what != platform::eventCommand) return;
+    switch (event.message.command) {
+        case cmdSave:
+            save();
+            clearEvent(event);
+            break;
+        case cmdSaveAs:
+            saveAs();
+            clearEvent(event);
+            break;
+        default:
+            break;
+    }
+}
+
+bool DocumentEditor::valid(std::uint16_t command) {
+    if (command == cmdValid) return isValid;
+    if (!modified) return true;
+    std::uint16_t answer = editorPrompt(fileName.empty() ? promptSaveUntitled : promptSaveModified, &fileName);
+    switch (answer) {
+        case cmdYes:
+            return save();
+        case cmdNo:
+            modified = false;
+            return true;
+        case cmdCancel:
+            return false;
+        default:
+            return true;
+    }
+}
+
 DocumentEditor::DocumentEditor(const platform::Rect& bounds, platform::ScrollBar* hBar,
                                platform::ScrollBar* vBar, PositionIndicator* ind,
                                std::string_view name)

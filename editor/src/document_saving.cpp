@@ -202,40 +202,6 @@ std::vector<std::uint8_t> DocumentEditor::savedBytes() const {
     return out;
 }
 
-void DocumentEditor::handleEvent(platform::Event& event) {
-    TextEditor::handleEvent(event);
-    if (event.what != platform::eventCommand) return;
-    switch (event.message.command) {
-        case cmdSave:
-            save();
-            clearEvent(event);
-            break;
-        case cmdSaveAs:
-            saveAs();
-            clearEvent(event);
-            break;
-        default:
-            break;
-    }
-}
-
-bool DocumentEditor::valid(std::uint16_t command) {
-    if (command == cmdValid) return isValid;
-    if (!modified) return true;
-    std::uint16_t answer = editorPrompt(fileName.empty() ? promptSaveUntitled : promptSaveModified, &fileName);
-    switch (answer) {
-        case cmdYes:
-            return save();
-        case cmdNo:
-            modified = false;
-            return true;
-        case cmdCancel:
-            return false;
-        default:
-            return true;
-    }
-}
-
 bool DocumentEditor::save() { return fileName.empty() ? saveAs() : writeFile(); }
 
 bool DocumentEditor::saveAs() {
