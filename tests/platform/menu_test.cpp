@@ -13,6 +13,7 @@
 #include "platform/program.h"
 #include "platform/status_line.h"
 #include "platform/window.h"
+#include "../support/recording_views.h"
 
 using namespace platform;
 
@@ -35,33 +36,8 @@ std::vector<SubMenu> testMenus() {
     };
 }
 
-// Logs every command that comes back to the application unhandled.
-class LoggingProgram : public Program {
-public:
-    using Program::Program;
-    void handleEvent(Event& e) override {
-        Program::handleEvent(e);
-        if (e.what == eventCommand) {
-            commands.push_back(e.message.command);
-            clearEvent(e);
-        }
-    }
-    std::vector<std::uint16_t> commands;
-};
-
-// A focused view that records the keys it is given.
-class KeySink : public View {
-public:
-    explicit KeySink(Rect r) : View(r) { options |= optionSelectable; }
-    void handleEvent(Event& e) override {
-        View::handleEvent(e);
-        if (e.what == eventKeyDown) {
-            keys.push_back(e.keyDown.keyCode);
-            clearEvent(e);
-        }
-    }
-    std::vector<std::uint16_t> keys;
-};
+using LoggingProgram = test_support::RecordingProgram;
+using test_support::KeySink;
 
 ProgramBuilders builders() {
     ProgramBuilders b;

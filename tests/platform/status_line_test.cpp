@@ -11,6 +11,7 @@
 #include "platform/program.h"
 #include "platform/status_line.h"
 #include "platform/window.h"
+#include "../support/recording_views.h"
 
 using namespace platform;
 
@@ -18,31 +19,8 @@ namespace {
 
 enum : std::uint16_t { cmdSaveIt = 200, cmdOpenIt = 201, cmdHelpIt = 202 };
 
-class LoggingProgram : public Program {
-public:
-    using Program::Program;
-    void handleEvent(Event& e) override {
-        Program::handleEvent(e);
-        if (e.what == eventCommand) {
-            commands.push_back(e.message.command);
-            clearEvent(e);
-        }
-    }
-    std::vector<std::uint16_t> commands;
-};
-
-class KeySink : public View {
-public:
-    explicit KeySink(Rect r) : View(r) { options |= optionSelectable; }
-    void handleEvent(Event& e) override {
-        View::handleEvent(e);
-        if (e.what == eventKeyDown) {
-            keys.push_back(e.keyDown.keyCode);
-            clearEvent(e);
-        }
-    }
-    std::vector<std::uint16_t> keys;
-};
+using LoggingProgram = test_support::RecordingProgram;
+using test_support::KeySink;
 
 ProgramBuilders builders() {
     ProgramBuilders b;
