@@ -347,12 +347,9 @@ void View::makeFirst() {
 void View::putInFrontOf(View* target) {
     if (!owner || target == this) return;
     Group* g = owner;
-    Rect under = shadowExtent(getBounds());
     g->reorder(this, target);
-    if (state & stateVisible) {
-        drawView();
-        drawUnderRect(under);
-    }
+    // Sent back, the view uncovers the ones now in front of it: the whole area is drawn again.
+    if (state & stateVisible) g->redrawArea(shadowExtent(getBounds()), nullptr);
 }
 
 void View::setCursor(int x, int y) {

@@ -17,6 +17,7 @@
 #include "platform/keys.h"
 
 #include "../support/file_helpers.h"
+#include "app_session.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -28,25 +29,7 @@ namespace {
 using test_support::readFile;
 using test_support::writeFile;
 
-struct App : ::testing::Test {
-    HeadlessBackend term{{80, 25}};
-    std::unique_ptr<EditorApplication> app;
-    fs::path dir;
-    fs::path savedCwd;
-
-    void SetUp() override {
-        char tmpl[] = "/tmp/lorapad-app-XXXXXX";
-        dir = mkdtemp(tmpl);
-        savedCwd = fs::current_path();
-        fs::current_path(dir);
-        editor::editorFlags = editor::initialEditorFlags;
-        app = std::make_unique<EditorApplication>(term);
-    }
-    void TearDown() override {
-        app.reset();
-        fs::current_path(savedCwd);
-        fs::remove_all(dir);
-    }
+struct App : ::testing::Test, test_support::AppSession {
     void run() { app->run(); }
     bool shows(std::string_view text) const { return term.screenText().find(text) != std::string::npos; }
     // Visible editor windows but the clipboard's, front to back.
