@@ -28,6 +28,7 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const Case cases[] = {
     {"CopyThenEndThenPaste", "Shift+Right Shift+Right", "Ctrl+Ins End", "Shift+Ins", "abcdefab", true, "abcdef"},
+    {"CopyEndAndPasteInOneRead", "Shift+Right Shift+Right", "Ctrl+Ins End Shift+Ins", "", "abcdefab", true, "abcdef"},
     {"PasteThenHome", "Shift+Right Shift+Right Ctrl+Ins End", "Shift+Ins Home", "", "abcdefab", true, "abcdef"},
     {"CutThenShiftLeft", "End Shift+Left Shift+Left", "Shift+Del Shift+Left", "", "abcd", true, "abcdef"},
     {"UndoThenLeft", "X Y", "Alt+Backspace Left", "", "abcdef", true, "abcdef"},
