@@ -146,7 +146,8 @@ bool FileDialog::acceptName() {
         return false;
     }
     const std::string last(lastComponent(full));
-    if (hasWildcard(last)) {
+    // A name that exists is that name, whatever characters it holds.
+    if (hasWildcard(last) && !pathExists(full)) {
         if (readDirectory(parentPath(full), last)) showName(wildcard_);
         return false;
     }

@@ -118,6 +118,11 @@ bool isDirectory(const std::string& fullPath) {
     return stat(fullPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool pathExists(const std::string& fullPath) {
+    struct stat st {};
+    return stat(fullPath.c_str(), &st) == 0;
+}
+
 bool lessIgnoringCase(std::string_view a, std::string_view b) {
     const auto folded = std::lexicographical_compare_three_way(
         a.begin(), a.end(), b.begin(), b.end(),

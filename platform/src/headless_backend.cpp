@@ -45,6 +45,13 @@ HeadlessBackend& HeadlessBackend::keys(std::string_view names) {
     return *this;
 }
 
+HeadlessBackend& HeadlessBackend::together(std::string_view names) {
+    std::size_t first = script_.size();
+    keys(names);
+    for (std::size_t i = first + 1; i < script_.size(); ++i) script_[i].withPrevious = true;
+    return *this;
+}
+
 HeadlessBackend& HeadlessBackend::type(std::string_view text) {
     for (unsigned char c : text) key(charKeyCode(c));
     return *this;
@@ -164,8 +171,10 @@ WaitResult HeadlessBackend::wait(int timeoutMs, std::vector<InputEvent>& out) {
         Item& it = script_.front();
         switch (it.kind) {
             case Item::input:
-                out.push_back(std::move(it.event));
-                script_.pop_front();
+                do {
+                    out.push_back(std::move(script_.front().event));
+                    script_.pop_front();
+                } while (!script_.empty() && script_.front().withPrevious);
                 return WaitResult::input;
             case Item::call: {
                 auto f = std::move(it.f);

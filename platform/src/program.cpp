@@ -78,7 +78,7 @@ void Program::run() {
     execute();
 }
 
-void Program::putEvent(const Event& event) { pending_.push_back(event); }
+void Program::putEvent(const Event& event) { queued_.push_back(event); }
 
 int Program::timerTimeout() {
     if (!buttonsHeld_) return -1;
@@ -88,9 +88,11 @@ int Program::timerTimeout() {
 
 void Program::getEvent(Event& event) {
     for (;;) {
-        if (!pending_.empty()) {
-            event = pending_.front();
-            pending_.pop_front();
+        // A command a key issued acts before the keys that arrived behind it in the same read.
+        for (std::deque<Event>* q : {&queued_, &pending_}) {
+            if (q->empty()) continue;
+            event = q->front();
+            q->pop_front();
             return;
         }
         if (inputEnded_) {
@@ -103,7 +105,7 @@ void Program::getEvent(Event& event) {
             continue;
         }
         idle();
-        if (!pending_.empty()) continue;
+        if (!queued_.empty() || !pending_.empty()) continue;
         flushScreen();
         std::vector<InputEvent> in;
         WaitResult r = backend_.wait(timerTimeout(), in);

@@ -97,25 +97,32 @@ void View::changeBounds(const Rect& r) {
 }
 
 void View::calcBounds(Rect& bounds, Point delta) {
-    bounds = getBounds();
     Point ownerSize = owner ? owner->size : Point{};
-    auto grow = [&](int& i, int s, int d) {
+    GrowBase& g = growBase_;
+    // Placed or moved since by anything else: the grow mode starts afresh from where it is.
+    if (!g.set || g.placed != getBounds() || g.placedOwner != ownerSize - delta) {
+        g.bounds = getBounds();
+        g.ownerSize = ownerSize - delta;
+    }
+    bounds = g.bounds;
+    auto grow = [&](int& i, int now, int then) {
         if (growMode & growRel) {
-            int old = s - d;
-            if (old != 0) i = (i * s + ((s - d) >> 1)) / old;
+            if (then != 0) i = (i * now + (then >> 1)) / then;
         } else {
-            i += d;
+            i += now - then;
         }
     };
-    int sx = ownerSize.x, sy = ownerSize.y;
-    if (growMode & growLoX) grow(bounds.a.x, sx, delta.x);
-    if (growMode & growHiX) grow(bounds.b.x, sx, delta.x);
-    if (growMode & growLoY) grow(bounds.a.y, sy, delta.y);
-    if (growMode & growHiY) grow(bounds.b.y, sy, delta.y);
+    if (growMode & growLoX) grow(bounds.a.x, ownerSize.x, g.ownerSize.x);
+    if (growMode & growHiX) grow(bounds.b.x, ownerSize.x, g.ownerSize.x);
+    if (growMode & growLoY) grow(bounds.a.y, ownerSize.y, g.ownerSize.y);
+    if (growMode & growHiY) grow(bounds.b.y, ownerSize.y, g.ownerSize.y);
     Point mn, mx;
     sizeLimits(mn, mx);
     bounds.b.x = bounds.a.x + std::clamp(bounds.width(), mn.x, std::max(mn.x, mx.x));
     bounds.b.y = bounds.a.y + std::clamp(bounds.height(), mn.y, std::max(mn.y, mx.y));
+    g.placed = bounds;
+    g.placedOwner = ownerSize;
+    g.set = true;
 }
 
 void View::sizeLimits(Point& min, Point& max) {
@@ -347,12 +354,9 @@ void View::makeFirst() {
 void View::putInFrontOf(View* target) {
     if (!owner || target == this) return;
     Group* g = owner;
-    Rect under = shadowExtent(getBounds());
     g->reorder(this, target);
-    if (state & stateVisible) {
-        drawView();
-        drawUnderRect(under);
-    }
+    // Sent back, the view uncovers the ones now in front of it: the whole area is drawn again.
+    if (state & stateVisible) g->redrawArea(shadowExtent(getBounds()), nullptr);
 }
 
 void View::setCursor(int x, int y) {

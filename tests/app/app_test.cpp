@@ -135,6 +135,22 @@ TEST_F(App, TypingAndSavingAnUntitledWindowThroughSaveAs) {
     EXPECT_TRUE(shows("notes.txt"));
 }
 
+TEST_F(App, NamesHoldingWildcardCharactersOpenAndSaveAsThemselves) {
+    writeFile(dir / "a[1].txt", "from a\r\n");
+    writeFile(dir / "b[1].txt", "old b\r\n");
+    writeFile(dir / "a1.txt", "a pattern would take me\r\n");
+    term.keys("F3").type("a[1].txt").keys("Enter");
+    run();
+    ASSERT_EQ(editors().size(), 1u);
+    EXPECT_EQ(editors()[0]->getTitle(80), (dir / "a[1].txt").string());
+    term.type("X").keys("Alt+F A").type("b[1].txt").keys("Enter");
+    run();
+    EXPECT_EQ(readFile(dir / "b[1].txt"), "Xfrom a\r\n");
+    EXPECT_EQ(readFile(dir / "a[1].txt"), "from a\r\n");
+    EXPECT_EQ(editors()[0]->getTitle(80), (dir / "b[1].txt").string());
+    EXPECT_FALSE(editors()[0]->documentEditor->modified);
+}
+
 TEST_F(App, TheIndicatorShowsLineColumnAndTheModifiedMark) {
     term.keys("Alt+F N");
     run();

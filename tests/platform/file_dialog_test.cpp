@@ -395,4 +395,71 @@ TEST_F(FileDialogTest, AnUnreadableDirectoryInTheListIsRefused) {
     EXPECT_EQ(before[3].substr(0, 6), " gone/");
 }
 
+TEST_F(FileDialogTest, ANameThatExistsIsThatNameWhateverItHolds) {
+    file("a[1].txt", 2);
+    file("a1.txt", 2);
+    file("q?.txt", 2);
+    dir("d[1]");
+    file("d[1]/in.txt", 2);
+    struct Case {
+        const char* typed;
+        bool save;
+        std::string accepted;  // empty: the dialog stays open
+        std::string directory, wildcard;  // what it shows then
+        std::vector<std::string> files;
+    };
+    const std::vector<Case> cases = {
+        {"a[1].txt", false, root + "/a[1].txt", "", "", {}},
+        {"a[1].txt", true, root + "/a[1].txt", "", "", {}},
+        {"q?.txt", false, root + "/q?.txt", "", "", {}},
+        {"d[1]/in.txt", true, root + "/d[1]/in.txt", "", "", {}},
+        {"d[1]", false, "", root + "/d[1]", "*.TXT", {"in.txt"}},
+        {"d[1]/*.*", false, "", root + "/d[1]", "*.*", {"in.txt"}},
+        {"a[12].txt", false, "", root, "a[12].txt", {"a1.txt"}},  // names nothing: a wildcard
+        {"*.dat", true, "", root, "*.dat", {"skip.dat"}},
+    };
+    for (const Case& c : cases) {
+        FileDialog* d = c.save ? saveDialog() : openDialog();
+        std::string name = "before", directory, wildcard;
+        std::vector<std::string> files;
+        term.keys("Ctrl+Y").type(c.typed).keys("Enter");
+        if (c.accepted.empty()) {
+            term.then([&] {
+                    directory = d->directory();
+                    wildcard = d->wildcard();
+                    for (const FileEntry& e : d->fileList->entries())
+                        if (!e.directory) files.push_back(e.name);
+                })
+                .keys("Esc");
+        }
+        std::uint16_t result = run(d, name);
+        if (c.accepted.empty()) {
+            EXPECT_EQ(result, cmdCancel) << c.typed;
+            EXPECT_EQ(directory, c.directory) << c.typed;
+            EXPECT_EQ(wildcard, c.wildcard) << c.typed;
+            EXPECT_EQ(files, c.files) << c.typed;
+        } else {
+            EXPECT_EQ(result, cmdFileDialogAccept) << c.typed;
+            EXPECT_EQ(name, c.accepted) << c.typed;
+        }
+    }
+}
+
+TEST_F(FileDialogTest, ANamePickedFromTheListIsTakenAsItIs) {
+    file("a[1].txt", 2);
+    file("a1.txt", 2);
+    for (bool save : {false, true}) {
+        FileDialog* d = save ? saveDialog() : openDialog();
+        std::string name;
+        term.then([&] {
+            const auto& entries = d->fileList->entries();
+            std::string keys = "Tab";
+            for (std::size_t i = 0; i < entries.size() && entries[i].name != "a[1].txt"; ++i) keys += " Down";
+            term.keys(keys).keys("Enter");
+        });
+        EXPECT_EQ(run(d, name), cmdFileDialogAccept) << save;
+        EXPECT_EQ(name, root + "/a[1].txt") << save;
+    }
+}
+
 }  // namespace

@@ -9,7 +9,8 @@
 // or a double click on a file in the list) looks at the name line:
 //   - empty: nothing happens;
 //   - a full path too long for the system: an Error box "File name too long.";
-//   - a last component with a wildcard: the list shows that directory with that wildcard;
+//   - a last component with a wildcard that names nothing existing: the list shows that
+//     directory with that wildcard;
 //   - an existing directory (or a name ending in "/"): the list shows that directory;
 //   - anything else, existing or not: the dialog ends with cmdFileDialogAccept.
 // A directory that cannot be read gets an Error box "Invalid directory." and the list stays as

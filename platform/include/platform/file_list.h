@@ -39,6 +39,8 @@ bool pathTooLong(std::string_view fullPath);
 std::string currentDirectory();
 // Whether a full path names a directory (following links).
 bool isDirectory(const std::string& fullPath);
+// Whether a full path names an existing file or directory (following links).
+bool pathExists(const std::string& fullPath);
 
 struct FileEntry {
     std::string name;  // ".." for the parent directory

@@ -19,6 +19,8 @@ public:
     // Script. Keys are named as parseKeyName reads them, separated by blanks: "Ctrl+K B".
     HeadlessBackend& key(std::uint16_t keyCode, std::uint8_t shift = 0);
     HeadlessBackend& keys(std::string_view names);
+    // Keys that arrive in one read of the terminal, as typing fast or a slow link delivers them.
+    HeadlessBackend& together(std::string_view names);
     HeadlessBackend& type(std::string_view text);  // printable code-page-437 characters
     // Characters typed in a UTF-8 locale: each carries its code point, and its code-page-437
     // byte where it has one, as the terminal's decoder gives them.
@@ -65,6 +67,7 @@ private:
     struct Item {
         enum Kind { input, advance, call } kind = input;
         InputEvent event;
+        bool withPrevious = false;  // handed over in the same wait as the item before
         int ms = 0;
         std::function<void()> f;
     };

@@ -102,7 +102,8 @@ private:
     Rect clip_;
     CommandSet commands_;
     bool commandsChanged_ = false;
-    std::deque<Event> pending_;
+    std::deque<Event> queued_;   // put by views: delivered before any further input
+    std::deque<Event> pending_;  // input translated from the backend, not yet delivered
     bool inputEnded_ = false;
     bool cursorDirty_ = true;
     CursorState lastCursor_;

@@ -146,6 +146,18 @@ protected:
     // Redraws what lies under this view's bounds (and shadow) in its owner.
     void drawUnderRect(const Rect& r);
     Rect shadowExtent(const Rect& bounds) const;
+
+private:
+    // The bounds the grow mode starts from and the owner's size then, kept while the view
+    // follows its owner, so that sizes cut to the limits on the way do not change the relation.
+    struct GrowBase {
+        Rect bounds;
+        Point ownerSize;
+        Rect placed;  // what calcBounds gave last, for an owner of size placedOwner
+        Point placedOwner;
+        bool set = false;
+    };
+    GrowBase growBase_;
 };
 
 // Sends an event to one view and returns what it left in infoPtr when it cleared the event
