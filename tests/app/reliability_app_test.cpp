@@ -28,6 +28,8 @@
 #include "platform/desktop.h"
 #include "platform/headless_backend.h"
 #include "platform/history.h"
+#include "../support/temp_dir.h"
+#include "../support/editor_globals.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -223,22 +225,16 @@ private:
 };
 
 struct Reliability : ::testing::Test {
-    fs::path dir, savedCwd;
+    test_support::TempDir scratch;
+    test_support::WorkingDirectory cwd{scratch.path()};
+    test_support::EditorGlobals globals;
+    fs::path dir = scratch.path();
     void SetUp() override {
-        char tmpl[] = "/tmp/lorapad-random-XXXXXX";
-        dir = fs::canonical(mkdtemp(tmpl));
-        savedCwd = fs::current_path();
-        fs::current_path(dir);
         std::ofstream(dir / "a.txt") << "first file\r\nwith two lines\r\n";
         std::ofstream(dir / "b.TXT") << "unix\nfile\n";
         fs::create_directory(dir / "sub");
-        editor::editorFlags = editor::initialEditorFlags;
     }
-    void TearDown() override {
-        editor::setFileSystem(nullptr);
-        fs::current_path(savedCwd);
-        fs::remove_all(dir);
-    }
+    void TearDown() override { editor::setFileSystem(nullptr); }
 };
 
 // Every window but the clipboard closed, the clipboard emptied and hidden: the same state at

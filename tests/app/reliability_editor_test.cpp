@@ -19,6 +19,8 @@
 #include "platform/desktop.h"
 #include "platform/headless_backend.h"
 #include "../editor/editor_model.h"
+#include "../support/temp_dir.h"
+#include "../support/editor_globals.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -47,28 +49,19 @@ std::string replaceAllFrom(const std::string& text, std::size_t from, const std:
 
 struct Session {
     explicit Session(unsigned seed) : rng(seed) {
-        char tmpl[] = "/tmp/lorapad-editing-XXXXXX";
-        dir = mkdtemp(tmpl);
-        savedCwd = fs::current_path();
-        fs::current_path(dir);
-        editor::editorFlags = editor::initialEditorFlags;
         app = std::make_unique<EditorApplication>(term);
         term.keys("Alt+F N");
         app->run();
     }
-    ~Session() {
-        app.reset();
-        editor::editorFlags = editor::initialEditorFlags;
-        editor::findText.clear();
-        editor::replaceText.clear();
-        fs::current_path(savedCwd);
-        fs::remove_all(dir);
-    }
+    ~Session() { app.reset(); }
 
+    test_support::TempDir scratch;
+    test_support::WorkingDirectory cwd{scratch.path()};
+    test_support::EditorGlobals globals;
+    fs::path dir = scratch.path();
     std::mt19937 rng;
     HeadlessBackend term{{80, 25}};
     std::unique_ptr<EditorApplication> app;
-    fs::path dir, savedCwd;
 
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
     std::vector<DocumentEditor*> editors() const {

@@ -26,6 +26,8 @@
 #include "platform/label.h"
 #include "platform/program.h"
 
+#include "../support/temp_dir.h"
+
 namespace {
 
 using namespace editor;
@@ -291,18 +293,8 @@ TEST_F(PromptTest, TheReplacementQuestionOnTheScreen) {
 
 class SaveAsTest : public PromptTest {
 protected:
-    void SetUp() override {
-        PromptTest::SetUp();
-        char pattern[] = "/tmp/lorapad-saveas-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::string cmd = "rm -rf '" + dir + "'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
-        PromptTest::TearDown();
-    }
-    std::string dir;
+    test_support::TempDir scratch;
+    std::string dir = scratch.string();
 };
 
 TEST_F(SaveAsTest, AnAcceptedNameComesBackAsAFullPath) {

@@ -25,6 +25,8 @@
 #include "editor_support.h"
 
 #include "../support/file_helpers.h"
+#include "../support/temp_dir.h"
+#include "../support/editor_globals.h"
 
 namespace fs = std::filesystem;
 using namespace editor;
@@ -167,18 +169,11 @@ struct Installed {
 };
 
 struct Files : ::testing::Test {
-    fs::path dir;
+    test_support::TempDir scratch;
+    test_support::EditorGlobals globals;
+    fs::path dir = scratch.path();
     editor_test::MemoryLimits limits;
-    void SetUp() override {
-        char tmpl[] = "/tmp/lorapad-files-XXXXXX";
-        dir = mkdtemp(tmpl);
-        editorFlags = initialEditorFlags;
-    }
-    void TearDown() override {
-        setFileSystem(nullptr);
-        editorFlags = initialEditorFlags;
-        fs::remove_all(dir);
-    }
+    void TearDown() override { setFileSystem(nullptr); }
     std::unique_ptr<DocumentEditor> open(const fs::path& p) {
         return std::make_unique<DocumentEditor>(platform::Rect(0, 0, 40, 10), nullptr, nullptr, nullptr, p.string());
     }

@@ -21,6 +21,8 @@
 #include "editor/search_state.h"
 
 #include "../support/file_helpers.h"
+#include "../support/temp_dir.h"
+#include "../support/editor_globals.h"
 
 namespace fs = std::filesystem;
 using namespace editor;
@@ -45,21 +47,16 @@ using test_support::readFile;
 using test_support::writeFile;
 
 struct Saving : ::testing::Test {
-    fs::path dir;
+    test_support::TempDir scratch;
+    test_support::EditorGlobals globals;
+    fs::path dir = scratch.path();
     void SetUp() override {
-        char tmpl[] = "/tmp/lorapad-saving-XXXXXX";
-        dir = mkdtemp(tmpl);
         promptsAsked.clear();
         answer = cmdCancel;
         saveAsName.clear();
         editorPrompt = recordingPrompt;
-        editorFlags = initialEditorFlags;
     }
-    void TearDown() override {
-        setFileSystem(nullptr);
-        editorPrompt = silentEditorPrompt;
-        fs::remove_all(dir);
-    }
+    void TearDown() override { setFileSystem(nullptr); }
     std::unique_ptr<DocumentEditor> open(const fs::path& p) {
         auto e = std::make_unique<DocumentEditor>(platform::Rect(0, 0, 40, 10), nullptr, nullptr, nullptr,
                                                   p.string());

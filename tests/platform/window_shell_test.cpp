@@ -17,6 +17,7 @@
 #include "platform/headless_backend.h"
 #include "platform/program.h"
 #include "platform/window.h"
+#include "../support/temp_dir.h"
 
 using namespace platform;
 
@@ -34,17 +35,12 @@ std::string slurp(const std::string& path) {
 class ShellEscape : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/lorapad-shell-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir = tmpl;
         savedComspec = get("COMSPEC");
         savedShell = get("SHELL");
     }
     void TearDown() override {
         restore("COMSPEC", savedComspec);
         restore("SHELL", savedShell);
-        std::string cmd = "rm -rf '" + dir + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
     static std::pair<bool, std::string> get(const char* name) {
         const char* v = std::getenv(name);
@@ -81,7 +77,8 @@ protected:
         out = slurp(dir + "/out");
         err = slurp(dir + "/err");
     }
-    std::string dir;
+    test_support::TempDir scratch;
+    std::string dir = scratch.string();
     std::pair<bool, std::string> savedComspec, savedShell;
 };
 
