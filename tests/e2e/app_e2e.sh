@@ -3,7 +3,7 @@
 # leave with Alt+X; then the file, its .BAK, the credit line and the exit code are checked.
 set -u
 lorapad=${1:?usage: app_e2e.sh path/to/lorapad}
-command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 0; }
+command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 77; }
 
 work=$(mktemp -d /tmp/lorapad-e2e-XXXXXX)
 sock="lorapad-e2e-$$"

@@ -6,7 +6,7 @@ set -u
 BANNER=${1:?usage: banner_e2e.sh PATH_TO_BANNER}
 if ! command -v tmux >/dev/null 2>&1; then
     echo "SKIP: tmux is not installed; the banner end-to-end test did not run"
-    exit 0
+    exit 77
 fi
 
 SOCKET="banner-e2e-$$"

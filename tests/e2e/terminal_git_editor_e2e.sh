@@ -6,7 +6,7 @@
 set -u
 . "$(dirname "$0")/terminal_lib.sh"
 need_tmux
-command -v git >/dev/null 2>&1 || { echo "SKIP: git is not installed"; exit 0; }
+command -v git >/dev/null 2>&1 || { echo "SKIP: git is not installed"; exit 77; }
 LORAPAD=$(realpath "${1:?usage: $0 lorapad-binary}")
 [ -x "$LORAPAD" ] || { echo "FAIL: $LORAPAD is not executable" >&2; exit 1; }
 
