@@ -78,7 +78,11 @@ int InputLine::cellOf(int pos) const {
 int InputLine::posAtCell(int cell) const {
     const std::string_view s(data_);
     std::size_t p = static_cast<std::size_t>(std::clamp(firstPos, 0, static_cast<int>(s.size())));
-    if (cell < 0) return std::max(0, firstPos + cell);
+    if (cell < 0) {
+        int q = firstPos;
+        for (; cell < 0 && q > 0; ++cell) q = prevChar(q);
+        return q;
+    }
     for (int col = 0; p < s.size();) {
         TextChar c = textCharAt(s, p);
         if (col + c.width > cell) break;

@@ -349,6 +349,13 @@ TEST(InputLineUtf8, TheMouseLandsBetweenCharacters) {
     std::string text = "中文ab";
     EXPECT_EQ(host.run(text), cmdOK);
     EXPECT_EQ(text, "Y文ab");
+
+    // A click on the left arrow of a scrolled line lands a character before the first shown.
+    LineHost narrow(6, 4095);
+    narrow.term.keys("End").click({2, 3}).typeUtf8("X").keys("Enter");
+    text = "中文中文中文";
+    EXPECT_EQ(narrow.run(text), cmdOK);
+    EXPECT_EQ(text, "中文中X文中文");
 }
 
 // Character boundaries of a text, as the text model tells them.
