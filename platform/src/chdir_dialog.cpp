@@ -12,6 +12,7 @@
 #include "platform/label.h"
 #include "platform/message_box.h"
 #include "platform/scroll_bar.h"
+#include "platform/text_width.h"
 
 namespace platform {
 namespace {
@@ -30,19 +31,28 @@ void invalidDirectory() { messageBox("Invalid directory.", {}, messageError | me
 DirectoryTree::DirectoryTree(const Rect& bounds, ScrollBar* vScrollBar)
     : ListViewer(bounds, 1, nullptr, vScrollBar) {}
 
+std::string DirectoryTree::branch(const Node& n) {
+    if (n.level == 0) return {};
+    std::string text(static_cast<std::size_t>(2 * (n.level - 1)), ' ');
+    return text + (n.last ? branchLast : branchMid);
+}
+
 std::string DirectoryTree::getText(int item, int maxLength) {
     if (item < 0 || item >= static_cast<int>(nodes_.size())) return {};
     const Node& n = nodes_[static_cast<std::size_t>(item)];
-    std::string text;
-    if (n.level == 0) {
-        text = "/";
-    } else {
-        text.assign(static_cast<std::size_t>(2 * (n.level - 1)), ' ');
-        text += n.last ? branchLast : branchMid;
-        text += n.name;
-    }
-    if (maxLength >= 0 && static_cast<int>(text.size()) > maxLength) text.resize(static_cast<std::size_t>(maxLength));
+    std::string text = n.level == 0 ? "/" : branch(n) + n.name;
+    if (maxLength >= 0) text.resize(fitBytes(text, static_cast<std::size_t>(maxLength)));
     return text;
+}
+
+void DirectoryTree::drawItemText(DrawBuffer& b, int x, int item, int indent, int width, std::uint8_t color) {
+    if (item < 0 || item >= static_cast<int>(nodes_.size())) return;
+    const Node& n = nodes_[static_cast<std::size_t>(item)];
+    const std::string lines = branch(n);
+    const int shown = std::max(0, static_cast<int>(lines.size()) - indent);
+    if (shown > 0) b.moveStr(x, std::string_view(lines).substr(static_cast<std::size_t>(indent), static_cast<std::size_t>(std::min(shown, width))), color);
+    b.moveText(x + shown, n.level == 0 ? "/" : n.name, color, width - shown,
+               std::max(0, indent - static_cast<int>(lines.size())));
 }
 
 void DirectoryTree::focusItem(int item) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/commands.h"
+#include "platform/text_width.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -31,9 +32,11 @@ Palette Frame::getPalette() const { return {}; }
 
 std::string Frame::fitTitle(std::string_view title, int width) {
     if (width <= 0) return {};
-    if (static_cast<int>(title.size()) <= width) return std::string(title);
+    if (textWidth(title) <= width) return std::string(title);
     if (width < 3) return {};
-    return ".." + std::string(title.substr(title.size() - static_cast<size_t>(width - 2)));
+    const std::size_t start = textFitEnd(title, width - 2);
+    if (start == title.size()) return {};
+    return ".." + std::string(title.substr(start));
 }
 
 int Frame::closeIconX() const {
@@ -78,10 +81,10 @@ void Frame::draw() {
     if (w && room > 0) {
         std::string t = fitTitle(w->getTitle(room), room);
         if (!t.empty()) {
-            int len = static_cast<int>(t.size()) + 2;
+            int len = textWidth(t) + 2;
             int x = std::clamp((width - len) / 2, left, right - len);
             b.moveChar(x, ' ', attr, len);
-            b.moveStr(x + 1, t, attr);
+            b.moveText(x + 1, t, attr);
         }
     }
     if (active) {

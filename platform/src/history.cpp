@@ -9,6 +9,7 @@
 #include "platform/input_line.h"
 #include "platform/keys.h"
 #include "platform/scroll_bar.h"
+#include "platform/text_width.h"
 
 namespace platform {
 namespace {
@@ -95,7 +96,14 @@ HistoryViewer::HistoryViewer(const Rect& bounds, ScrollBar* v, std::uint16_t id)
 std::string HistoryViewer::getText(int item, int maxLength) {
     const auto& list = historyList(historyId);
     if (item < 0 || item >= static_cast<int>(list.size())) return {};
-    return list[static_cast<std::size_t>(item)].substr(0, static_cast<std::size_t>(std::max(0, maxLength)));
+    const std::string& s = list[static_cast<std::size_t>(item)];
+    return s.substr(0, fitBytes(s, static_cast<std::size_t>(std::max(0, maxLength))));
+}
+
+void HistoryViewer::drawItemText(DrawBuffer& b, int x, int item, int indent, int width, std::uint8_t color) {
+    const auto& list = historyList(historyId);
+    if (item < 0 || item >= static_cast<int>(list.size())) return;
+    b.moveText(x, list[static_cast<std::size_t>(item)], color, width, indent);
 }
 
 HistoryWindow::HistoryWindow(const Rect& bounds, std::uint16_t id) : Window(bounds, "", 0) {

@@ -1,13 +1,13 @@
 #include "platform/input_line.h"
 
-#include "platform/cp437.h"
-#include "platform/utf8.h"
-
 #include <algorithm>
 #include <cctype>
 
+#include "platform/cp437.h"
 #include "platform/dialog_data.h"
 #include "platform/keys.h"
+#include "platform/text_width.h"
+#include "platform/utf8.h"
 
 namespace platform {
 namespace {
@@ -19,6 +19,39 @@ constexpr std::uint8_t ctrlY = 0x19;
 bool isWordChar(char c) {
     unsigned char u = static_cast<unsigned char>(c);
     return std::isalnum(u) || c == '_' || u >= 0x80;
+}
+
+// What a key types, in the line's encoding; empty for no printable character.
+std::string typedText(const KeyEvent& key) {
+    const std::uint8_t ch = key.charCode();
+    if (!utf8Locale()) {
+        if (ch < 0x20 || ch == 0x7F) return {};
+        return std::string(1, static_cast<char>(ch));
+    }
+    std::string out;
+    if (key.unicode) {
+        if (isPrintable(key.unicode)) appendUtf8(out, key.unicode);
+    } else if (ch >= 0x80) {
+        out = cp437ToUtf8(ch);
+    } else if (ch >= 0x20 && ch != 0x7F) {
+        out = std::string(1, static_cast<char>(ch));
+    }
+    return out;
+}
+
+// The well-formed UTF-8 of a text, other bytes left out.
+std::string wellFormedPart(std::string_view s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size();) {
+        Utf8Char c = decodeUtf8(s.substr(i));
+        if (c.length == 0) {
+            ++i;
+            continue;
+        }
+        out += s.substr(i, static_cast<std::size_t>(c.length));
+        i += static_cast<std::size_t>(c.length);
+    }
+    return out;
 }
 
 }  // namespace
@@ -33,7 +66,30 @@ Palette InputLine::getPalette() const { return {"\x13\x14\x15", 3}; }
 
 bool InputLine::canScroll(int delta) const {
     if (delta < 0) return firstPos > 0;
-    return static_cast<int>(data_.size()) - firstPos + 2 > size.x;
+    return textWidth(std::string_view(data_).substr(static_cast<std::size_t>(firstPos))) + 2 > size.x;
+}
+
+int InputLine::cellOf(int pos) const {
+    if (pos <= firstPos) return pos - firstPos;
+    return textWidth(std::string_view(data_).substr(static_cast<std::size_t>(firstPos),
+                                                    static_cast<std::size_t>(pos - firstPos)));
+}
+
+int InputLine::posAtCell(int cell) const {
+    const std::string_view s(data_);
+    std::size_t p = static_cast<std::size_t>(std::clamp(firstPos, 0, static_cast<int>(s.size())));
+    if (cell < 0) {
+        int q = firstPos;
+        for (; cell < 0 && q > 0; ++cell) q = prevChar(q);
+        return q;
+    }
+    for (int col = 0; p < s.size();) {
+        TextChar c = textCharAt(s, p);
+        if (col + c.width > cell) break;
+        col += c.width;
+        p += c.length;
+    }
+    return static_cast<int>(p);
 }
 
 void InputLine::draw() {
@@ -42,28 +98,27 @@ void InputLine::draw() {
     b.moveChar(0, ' ', color, size.x);
     int visible = std::max(0, size.x - 2);
     if (firstPos < static_cast<int>(data_.size()))
-        b.moveStr(1, std::string_view(data_).substr(static_cast<std::size_t>(firstPos),
-                                                    static_cast<std::size_t>(visible)),
-                  color);
+        b.moveText(1, std::string_view(data_).substr(static_cast<std::size_t>(firstPos)), color, visible);
     if (canScroll(1)) b.moveChar(size.x - 1, rightArrow, getColor(3), 1);
     if (canScroll(-1)) b.moveChar(0, leftArrow, getColor(3), 1);
     if (state & stateFocused) {
-        int l = std::max(0, selStart - firstPos);
-        int r = std::min(visible, selEnd - firstPos);
+        int l = std::max(0, cellOf(selStart));
+        int r = std::min(visible, cellOf(selEnd));
         for (int i = l; i < r; ++i) b.putAttribute(i + 1, getColor(2));
     }
     writeLine(0, 0, size.x, size.y, b);
-    setCursor(curPos - firstPos + 1, 0);
+    setCursor(cellOf(curPos) + 1, 0);
 }
 
 void InputLine::makeCursorVisible() {
-    const int len = static_cast<int>(data_.size());
-    curPos = std::clamp(curPos, 0, len);
+    const std::string_view s(data_);
+    const int visible = size.x - 2;
+    curPos = std::clamp(curPos, 0, static_cast<int>(s.size()));
     if (firstPos > curPos) firstPos = curPos;
-    int least = curPos - size.x + 2;
-    if (firstPos < least) firstPos = least;
+    if (cellOf(curPos) > visible)
+        firstPos = static_cast<int>(textFitEnd(s.substr(0, static_cast<std::size_t>(curPos)), visible));
     // No blank run at the end while text is hidden at the start.
-    int most = std::max(0, len - size.x + 2);
+    int most = static_cast<int>(textFitEnd(s, visible));
     if (firstPos > most) firstPos = most;
     firstPos = std::max(0, firstPos);
 }
@@ -78,7 +133,7 @@ void InputLine::selectAll(bool enable) {
 }
 
 void InputLine::setText(std::string_view text) {
-    data_.assign(text.substr(0, std::min(text.size(), maxLength)));
+    data_.assign(text.substr(0, fitBytes(text, maxLength)));
     curPos = static_cast<int>(data_.size());
     firstPos = 0;
     selectAll(true);
@@ -92,12 +147,17 @@ void InputLine::deleteSelection() {
     selStart = selEnd = anchor_ = 0;
 }
 
+void InputLine::insertAtCursor(std::string_view text) {
+    data_.insert(static_cast<std::size_t>(curPos), text);
+    curPos += static_cast<int>(text.size());
+    // A combining mark typed before others joins them.
+    curPos = static_cast<int>(charBoundaryAfter(data_, static_cast<std::size_t>(curPos)));
+}
+
 void InputLine::insertText(std::string_view text) {
     deleteSelection();
     std::size_t room = maxLength > data_.size() ? maxLength - data_.size() : 0;
-    text = text.substr(0, std::min(text.size(), room));
-    data_.insert(static_cast<std::size_t>(curPos), text);
-    curPos += static_cast<int>(text.size());
+    insertAtCursor(text.substr(0, fitBytes(text, room)));
     makeCursorVisible();
     drawView();
 }
@@ -114,6 +174,27 @@ void InputLine::moveCursor(int to, bool extend) {
         curPos = to;
         selStart = selEnd = anchor_ = 0;
     }
+}
+
+int InputLine::nextChar(int pos) const {
+    return static_cast<int>(nextCharStart(data_, static_cast<std::size_t>(pos)));
+}
+
+int InputLine::prevChar(int pos) const {
+    return static_cast<int>(prevCharStart(data_, static_cast<std::size_t>(pos)));
+}
+
+int InputLine::wordLeft(int p) const {
+    while (p > 0 && !isWordChar(data_[static_cast<std::size_t>(prevChar(p))])) p = prevChar(p);
+    while (p > 0 && isWordChar(data_[static_cast<std::size_t>(prevChar(p))])) p = prevChar(p);
+    return p;
+}
+
+int InputLine::wordRight(int p) const {
+    const int len = static_cast<int>(data_.size());
+    while (p < len && isWordChar(data_[static_cast<std::size_t>(p)])) p = nextChar(p);
+    while (p < len && !isWordChar(data_[static_cast<std::size_t>(p)])) p = nextChar(p);
+    return p;
 }
 
 int InputLine::mouseColumn(const Event& event) const {
@@ -137,7 +218,7 @@ void InputLine::setState(std::uint16_t bit, bool enable) {
 void InputLine::setData(DataRecord& rec) {
     const DataRecord::TextField* f = rec.nextText();
     if (!f) return;
-    data_.assign(*f->value, 0, std::min(f->value->size(), maxLength));
+    data_.assign(*f->value, 0, fitBytes(*f->value, maxLength));
     curPos = firstPos = 0;
     if (state & stateFocused)
         selectAll(true);
@@ -150,120 +231,117 @@ void InputLine::setData(DataRecord& rec) {
 void InputLine::getData(DataRecord& rec) {
     const DataRecord::TextField* f = rec.nextText();
     if (!f) return;
-    f->value->assign(data_, 0, std::min(data_.size(), f->maxLength));
+    f->value->assign(data_, 0, fitBytes(data_, f->maxLength));
+}
+
+void InputLine::handleMouse(Event& event) {
+    if (event.mouse.doubleClick) {
+        selectAll(true);
+        clearEvent(event);
+        return;
+    }
+    moveCursor(posAtCell(mouseColumn(event) - 1), false);
+    anchor_ = curPos;
+    makeCursorVisible();
+    drawView();
+    while (mouseEvent(event, eventMouseMove | eventMouseAuto)) {
+        int x = mouseColumn(event);
+        if (x < 1 && canScroll(-1)) {
+            firstPos = prevChar(firstPos);
+            x = 1;
+        } else if (x >= size.x - 1 && canScroll(1)) {
+            firstPos = nextChar(firstPos);
+            x = size.x - 2;
+        }
+        curPos = posAtCell(x - 1);
+        selStart = std::min(anchor_, curPos);
+        selEnd = std::max(anchor_, curPos);
+        makeCursorVisible();
+        drawView();
+    }
+    clearEvent(event);
+}
+
+void InputLine::handlePaste(Event& event) {
+    std::string text;
+    for (char c : event.paste)
+        if (c != '\r' && c != '\n') text += c;
+    insertText(utf8Locale() ? wellFormedPart(text) : text);
+    clearEvent(event);
+}
+
+bool InputLine::typeCharacter(const KeyEvent& key) {
+    if (key.shift & (shiftAlt | shiftCtrl)) return false;
+    const std::string typed = typedText(key);
+    if (typed.empty()) return false;
+    if (selStart < selEnd)
+        deleteSelection();
+    else if ((state & stateCursorInsert) && curPos < static_cast<int>(data_.size()))
+        data_.erase(static_cast<std::size_t>(curPos), static_cast<std::size_t>(nextChar(curPos) - curPos));
+    if (data_.size() + typed.size() <= maxLength) insertAtCursor(typed);
+    return true;
 }
 
 void InputLine::handleEvent(Event& event) {
     View::handleEvent(event);
     if (event.what == eventMouseDown) {
-        if (!(state & stateFocused)) return;
-        if (event.mouse.doubleClick) {
-            selectAll(true);
-            clearEvent(event);
-            return;
-        }
-        int x = mouseColumn(event);
-        moveCursor(firstPos + x - 1, false);
-        anchor_ = curPos;
-        makeCursorVisible();
-        drawView();
-        while (mouseEvent(event, eventMouseMove | eventMouseAuto)) {
-            x = mouseColumn(event);
-            if (x < 1 && canScroll(-1)) {
-                --firstPos;
-                x = 1;
-            } else if (x >= size.x - 1 && canScroll(1)) {
-                ++firstPos;
-                x = size.x - 2;
-            }
-            int to = std::clamp(firstPos + x - 1, 0, static_cast<int>(data_.size()));
-            curPos = to;
-            selStart = std::min(anchor_, curPos);
-            selEnd = std::max(anchor_, curPos);
-            makeCursorVisible();
-            drawView();
-        }
-        clearEvent(event);
+        if (state & stateFocused) handleMouse(event);
         return;
     }
     if (!(state & stateFocused)) return;
     if (event.what == eventPaste) {
-        std::string text;
-        for (char c : event.paste)
-            if (c != '\r' && c != '\n') text += c;
-        if (utf8Locale()) text = utf8ToCp437(text);
-        insertText(text);
-        clearEvent(event);
+        handlePaste(event);
         return;
     }
     if (event.what != eventKeyDown) return;
 
-    const std::uint16_t code = event.keyDown.keyCode;
     const bool shift = (event.keyDown.shift & shiftAny) != 0;
-    const int len = static_cast<int>(data_.size());
-    switch (code) {
+    switch (event.keyDown.keyCode) {
         case keyLeft:
-            moveCursor(curPos - 1, shift);
+            moveCursor(prevChar(curPos), shift);
             break;
         case keyRight:
-            moveCursor(curPos + 1, shift);
+            moveCursor(nextChar(curPos), shift);
             break;
         case keyHome:
             moveCursor(0, shift);
             break;
         case keyEnd:
-            moveCursor(len, shift);
+            moveCursor(static_cast<int>(data_.size()), shift);
             break;
-        case keyCtrlLeft: {
-            int p = curPos;
-            while (p > 0 && !isWordChar(data_[static_cast<std::size_t>(p - 1)])) --p;
-            while (p > 0 && isWordChar(data_[static_cast<std::size_t>(p - 1)])) --p;
-            moveCursor(p, shift);
+        case keyCtrlLeft:
+            moveCursor(wordLeft(curPos), shift);
             break;
-        }
-        case keyCtrlRight: {
-            int p = curPos;
-            while (p < len && isWordChar(data_[static_cast<std::size_t>(p)])) ++p;
-            while (p < len && !isWordChar(data_[static_cast<std::size_t>(p)])) ++p;
-            moveCursor(p, shift);
+        case keyCtrlRight:
+            moveCursor(wordRight(curPos), shift);
             break;
-        }
         case keyBack:
             if (selStart < selEnd)
                 deleteSelection();
             else if (curPos > 0) {
-                data_.erase(static_cast<std::size_t>(curPos - 1), 1);
-                --curPos;
+                const int p = prevChar(curPos);
+                data_.erase(static_cast<std::size_t>(p), static_cast<std::size_t>(curPos - p));
+                curPos = p;
             }
             break;
         case keyDel:
             if (selStart < selEnd)
                 deleteSelection();
-            else if (curPos < len)
-                data_.erase(static_cast<std::size_t>(curPos), 1);
+            else if (curPos < static_cast<int>(data_.size()))
+                data_.erase(static_cast<std::size_t>(curPos), static_cast<std::size_t>(nextChar(curPos) - curPos));
             break;
         case keyIns:
             setState(stateCursorInsert, !(state & stateCursorInsert));
             break;
-        default: {
-            std::uint8_t ch = event.keyDown.charCode();
-            if (ch == ctrlY) {
+        default:
+            if (event.keyDown.charCode() == ctrlY) {
                 data_.clear();
                 curPos = 0;
                 selStart = selEnd = anchor_ = 0;
-                break;
-            }
-            if (ch < 0x20 || ch == 0x7F || (event.keyDown.shift & (shiftAlt | shiftCtrl))) return;
-            if (selStart < selEnd)
-                deleteSelection();
-            else if ((state & stateCursorInsert) && curPos < static_cast<int>(data_.size()))
-                data_.erase(static_cast<std::size_t>(curPos), 1);
-            if (data_.size() < maxLength) {
-                data_.insert(data_.begin() + curPos, static_cast<char>(ch));
-                ++curPos;
+            } else if (!typeCharacter(event.keyDown)) {
+                return;
             }
             break;
-        }
     }
     makeCursorVisible();
     drawView();

@@ -29,6 +29,13 @@ Palette ListViewer::getPalette() const { return {"\x1B\x1C\x1D\x1E", 4}; }
 
 std::string ListViewer::getText(int, int) { return {}; }
 
+void ListViewer::drawItemText(DrawBuffer& b, int x, int item, int indent, int width, std::uint8_t color) {
+    std::string text = getText(item, width + indent + 2);
+    if (static_cast<int>(text.size()) > indent)
+        b.moveStr(x, std::string_view(text).substr(static_cast<std::size_t>(indent), static_cast<std::size_t>(width)),
+                  color);
+}
+
 void ListViewer::changeBounds(const Rect& r) {
     View::changeBounds(r);
     if (vScrollBar) {
@@ -58,13 +65,7 @@ void ListViewer::draw() {
                     color = selected;
             }
             b.moveChar(x, ' ', color, colWidth - 1);
-            if (item < range) {
-                std::string text = getText(item, colWidth + indent);
-                if (static_cast<int>(text.size()) > indent)
-                    b.moveStr(x + 1, std::string_view(text).substr(static_cast<std::size_t>(indent),
-                                                                   static_cast<std::size_t>(colWidth - 2)),
-                              color);
-            }
+            if (item < range) drawItemText(b, x + 1, item, indent, colWidth - 2, color);
             if (c + 1 < numCols) b.moveChar(x + colWidth - 1, divider, line, 1);
         }
         writeLine(0, y, size.x, 1, b);

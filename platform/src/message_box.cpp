@@ -9,6 +9,7 @@
 #include "platform/dialog.h"
 #include "platform/program.h"
 #include "platform/static_text.h"
+#include "platform/text_width.h"
 
 namespace platform {
 namespace {
@@ -42,12 +43,13 @@ std::string centredLines(const std::string& text) {
     return out;
 }
 
+// Cells, not bytes, and whole characters: a name follows the locale.
 std::string cutMiddle(const std::string& s, std::size_t length) {
-    if (s.size() <= length) return s;
+    if (static_cast<std::size_t>(textWidth(s)) <= length) return s;
     if (length <= 3) return "...";
-    std::size_t keep = length - 3;
-    std::size_t head = (keep + 1) / 2, tail = keep / 2;
-    return s.substr(0, head) + "..." + s.substr(s.size() - tail);
+    const int keep = static_cast<int>(length - 3);
+    const int head = (keep + 1) / 2, tail = keep / 2;
+    return std::string(cutText(s, head)) + "..." + s.substr(textFitEnd(s, tail));
 }
 
 bool fits(const std::string& text, int width, int rows) {
@@ -84,7 +86,8 @@ std::string fitMessageText(std::string_view text, const std::vector<FormatArg>& 
     if (fits(full, width, rows)) return full;
     std::size_t longest = 0;
     for (const FormatArg& a : args)
-        if (auto* s = std::get_if<std::string>(&a)) longest = std::max(longest, s->size());
+        if (auto* s = std::get_if<std::string>(&a))
+            longest = std::max(longest, static_cast<std::size_t>(textWidth(*s)));
     if (longest == 0) return full;
     // No argument longer than the whole area can fit, so the search starts there.
     std::size_t start = std::min(longest - 1, static_cast<std::size_t>(std::max(0, width * rows)));

@@ -1,8 +1,10 @@
 #include "platform/screen.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/cp437.h"
+#include "platform/text_width.h"
 
 namespace platform {
 
@@ -61,6 +63,15 @@ void DrawBuffer::putChar(int indent, std::uint8_t ch) {
 
 void DrawBuffer::putUnicode(int indent, char32_t ch, int width) {
     if (indent < 0 || indent >= maxWidth) return;
+    if (width == 0) {
+        if (cells_[indent].ch == wideTail && indent > 0) --indent;
+        for (char32_t& m : cells_[indent].marks)
+            if (m == 0) {
+                m = ch;
+                break;
+            }
+        return;
+    }
     const std::uint8_t attr = cells_[indent].attr;
     if (width == 2 && indent + 1 < maxWidth) {
         cells_[indent] = {ch, attr};
@@ -68,6 +79,45 @@ void DrawBuffer::putUnicode(int indent, char32_t ch, int width) {
     } else {
         cells_[indent] = {width == 2 ? U' ' : ch, attr};  // no room for its right half
     }
+}
+
+int DrawBuffer::moveText(int indent, std::string_view s, std::uint8_t attr, int width, int skip) {
+    width = std::min(width, maxWidth - indent);
+    int col = -skip;  // of the character being drawn, relative to indent
+    auto blank = [&](int from, int to) {
+        for (int i = std::max(from, 0); i < to && i < width; ++i) {
+            if (indent + i < 0) continue;
+            cells_[indent + i] = {U' ', attr ? attr : cells_[indent + i].attr};
+        }
+    };
+    for (std::size_t i = 0; i < s.size() && col < width;) {
+        const TextChar c = textCharAt(s, i);
+        const std::string_view bytes = s.substr(i, c.length);
+        i += c.length;
+        const int at = col;
+        col += c.width;
+        if (col <= 0) continue;
+        if (at < 0 || at + c.width > width || indent + at < 0) {
+            blank(at, col);  // a wide character cut by an end
+            continue;
+        }
+        Cell& cell = cells_[indent + at];
+        if (attr) cell.attr = attr;
+        for (int k = 1; k < c.width; ++k) cells_[indent + at + k].attr = cell.attr;
+        TextGlyph g = textGlyph(bytes);
+        std::size_t k = 0;
+        if (g.width == 0) {
+            putUnicode(indent + at, U' ');  // a mark with nothing before it
+        } else {
+            putUnicode(indent + at, g.ch, g.width);
+            k = static_cast<std::size_t>(g.length);
+        }
+        for (; k < bytes.size(); k += static_cast<std::size_t>(g.length)) {
+            g = textGlyph(bytes.substr(k));
+            putUnicode(indent + at, g.ch, 0);
+        }
+    }
+    return std::clamp(col, 0, std::max(width, 0));
 }
 
 void DrawBuffer::putAttribute(int indent, std::uint8_t attr) {

@@ -2,12 +2,13 @@
 
 #include <utility>
 
+#include "platform/text_width.h"
+
 namespace platform {
 
 std::vector<WrappedLine> wrapText(std::string_view text, int width) {
     std::vector<WrappedLine> rows;
     if (width <= 0) return rows;
-    const auto w = static_cast<std::size_t>(width);
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
@@ -23,14 +24,17 @@ std::vector<WrappedLine> wrapText(std::string_view text, int width) {
             if (!firstRow && line.empty()) break;
             firstRow = false;
             std::string_view row;
-            if (line.size() <= w) {
+            const std::size_t fit = textFit(line, width);
+            if (fit == line.size()) {
                 row = line;
                 line = {};
             } else {
-                std::size_t cut = line.substr(0, w + 1).rfind(' ');
+                std::size_t cut = line.substr(0, fit + 1).rfind(' ');
                 if (cut == std::string_view::npos || cut == 0) {
-                    row = line.substr(0, w);
-                    line.remove_prefix(w);
+                    // A word wider than the row; at least one character, or no progress.
+                    const std::size_t take = fit > 0 ? fit : nextCharStart(line, 0);
+                    row = line.substr(0, take);
+                    line.remove_prefix(take);
                 } else {
                     row = line.substr(0, cut);
                     line.remove_prefix(cut);
@@ -63,8 +67,8 @@ void StaticText::draw() {
         b.moveChar(0, ' ', color, size.x);
         if (y < static_cast<int>(rows.size())) {
             const WrappedLine& r = rows[static_cast<std::size_t>(y)];
-            int x = r.centred ? (size.x - static_cast<int>(r.text.size())) / 2 : 0;
-            b.moveStr(x, r.text, color);
+            int x = r.centred ? (size.x - textWidth(r.text)) / 2 : 0;
+            b.moveText(x, r.text, color, size.x - x);
         }
         writeLine(0, y, size.x, 1, b);
     }

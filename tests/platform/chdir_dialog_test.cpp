@@ -16,6 +16,7 @@
 #include "platform/history.h"
 #include "platform/input_line.h"
 #include "platform/program.h"
+#include "utf8_locale_guard.h"
 
 using namespace platform;
 
@@ -167,6 +168,23 @@ TEST_F(ChDirDialogTest, AVanishedDirectoryInTheTreeIsRefused) {
     EXPECT_EQ(run(d), cmdCancel);
     EXPECT_TRUE(refused);
     EXPECT_EQ(after, before);
+}
+
+TEST_F(ChDirDialogTest, NamesAreShownDecodedAndIllFormedBytesAsGlyphs) {
+    Utf8LocaleGuard utf8;
+    dir("données");
+    dir("\x80x");
+    auto* d = new ChDirDialog(0, 0);
+    std::vector<std::string> rows;
+    std::string line;
+    term.then([&] { rows = treeRows(d); })
+        .keys("Tab Down")
+        .then([&] { line = term.screenText(Rect(d->dirLine->makeGlobal({0, 0}), d->dirLine->makeGlobal(d->dirLine->size))); })
+        .keys("Esc");
+    run(d);
+    // The tree's lines stay code-page-437 glyphs beside a name that starts with a stray byte.
+    EXPECT_EQ(rows, treeTo({"     ├─données", "     ├─one", "     ├─two", "     └─Çx"}));
+    EXPECT_NE(line.find("/données"), std::string::npos) << line;
 }
 
 }  // namespace

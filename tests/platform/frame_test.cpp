@@ -8,6 +8,7 @@
 #include "platform/headless_backend.h"
 #include "platform/program.h"
 #include "platform/window.h"
+#include "utf8_locale_guard.h"
 
 using namespace platform;
 
@@ -106,6 +107,38 @@ TEST(FrameDrawing, ZoomedIconAndNoIconsWithoutTheAbilities) {
     s.app.flushScreen();
     EXPECT_EQ(s.rows().substr(0, s.rows().find('|')), "╔═════════ t ══════════╗");
     EXPECT_EQ(s.term.screenText(Rect(1, 6, 25, 7)), "╚══════════════════════╝|");
+}
+
+TEST(FrameDrawing, UnicodeTitlesAreShortenedAtTheLeftInWholeCharacters) {
+    Utf8LocaleGuard utf8;
+    struct Fit {
+        std::string title;
+        int width;
+        std::string shown;
+    };
+    const Fit fits[] = {
+        {"中文中文", 8, "中文中文"},
+        {"中文中文", 7, "..中文"},
+        {"中文中文", 6, "..中文"},
+        {"中文中文", 5, "..文"},
+        {"中文中文", 3, ""},  // ".." and not one character
+        {"/tmp/café.txt", 9, "..afé.txt"},
+        {"/tmp/e\xCC\x81x", 4, "..e\xCC\x81x"},
+    };
+    for (const Fit& f : fits) EXPECT_EQ(Frame::fitTitle(f.title, f.width), f.shown) << f.title << " " << f.width;
+
+    struct Case {
+        int width;
+        const char* top;
+    };
+    const Case cases[] = {
+        {24, "╔═[■]═ ..笔记.txt ═[↑]═╗|"},
+        {23, "╔═[■]═ ..记.txt ══[↑]═╗|"},  // 笔 would be cut: the title takes a cell less
+    };
+    for (const Case& c : cases) {
+        Shown s("/home/用户/笔记.txt", 0, c.width);
+        EXPECT_EQ(s.term.screenText(Rect(1, 1, 1 + c.width, 2)), c.top) << c.width;
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/input_line.h"
 #include "platform/keys.h"
 #include "platform/program.h"
+#include "utf8_locale_guard.h"
 
 using namespace platform;
 
@@ -164,6 +165,20 @@ TEST_F(HistoryTest, EscAndAClickOutsideLeaveTheLineAsItWas) {
         EXPECT_EQ(run(10, text), cmdOK);
         EXPECT_EQ(text, "mine");
     }
+}
+
+TEST_F(HistoryTest, EntriesAreShownAsTheLocaleSays) {
+    Utf8LocaleGuard utf8;
+    historyAdd(10, "caf\xE9 bytes");
+    historyAdd(10, "café 中文");
+    std::string shown;
+    std::string text;
+    term.click({26, 3}).then([&] { shown = term.screenText(Rect(2, 3, 30, 5)); }).keys("Enter Enter");
+    EXPECT_EQ(run(10, text), cmdOK);
+    EXPECT_EQ(text, "café 中文");
+    EXPECT_EQ(shown,
+              "║ café 中文            ▲↓▌  |\n"
+              "║ cafΘ bytes           ■    |");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/commands.h"
 #include "platform/desktop.h"
@@ -12,6 +13,9 @@
 #include "platform/message_box.h"
 #include "platform/program.h"
 #include "platform/static_text.h"
+#include "platform/text_width.h"
+#include "platform/utf8.h"
+#include "utf8_locale_guard.h"
 
 using namespace platform;
 
@@ -178,6 +182,49 @@ TEST_F(MessageBoxTest, ALongFileNameIsShortenedOnScreenOnly) {
     EXPECT_EQ(name, original);
     EXPECT_NE(shown.find("N...N"), std::string::npos) << shown;
     EXPECT_NE(shown.find("Error reading file"), std::string::npos);
+}
+
+TEST(MessageText, UnicodeNamesWrapAndShortenByCellsInWholeCharacters) {
+    Utf8LocaleGuard utf8;
+    struct Wrap {
+        std::string text;
+        int width;
+        std::vector<std::string> rows;
+    };
+    const Wrap wraps[] = {
+        {"café crème brûlée", 10, {"café crème", "brûlée"}},
+        {"中文中文中文", 5, {"中文", "中文", "中文"}},  // a long word breaks between characters
+        {"中", 1, {"中"}},                             // one character at least, however wide
+    };
+    for (const Wrap& w : wraps) {
+        std::vector<std::string> rows;
+        for (const WrappedLine& r : wrapText(w.text, w.width)) rows.push_back(r.text);
+        EXPECT_EQ(rows, w.rows) << w.text;
+    }
+    const std::string marks = "e\xCC\x81" "e\xCC\x81" "e\xCC\x81" "e\xCC\x81" "e\xCC\x81";
+    EXPECT_EQ(fitMessageText("%s", {std::string("中文中文中文")}, 10, 1), "中文...文");
+    EXPECT_EQ(fitMessageText("%s", {marks}, 4, 1), "e\xCC\x81...");
+
+    // A long name of wide characters: what is shown fits, is whole UTF-8 and keeps both ends.
+    std::string name = "/home/";
+    for (int i = 0; i < 40; ++i) name += "文件";
+    name += "/笔记.txt";
+    const std::string shown = fitMessageText("File %s has changed on disk. Overwrite it?", {name}, 35, 4);
+    EXPECT_TRUE(isWellFormedUtf8(shown));
+    const std::vector<WrappedLine> rows = wrapText(shown, 35);
+    EXPECT_LE(rows.size(), 4u);
+    for (const WrappedLine& r : rows) EXPECT_LE(textWidth(r.text), 35) << r.text;
+    EXPECT_EQ(shown.rfind("File /home/文件", 0), 0u) << shown;
+    EXPECT_NE(shown.find("文件...文件"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("文件/笔记.txt has changed on disk."), std::string::npos) << shown;
+}
+
+TEST_F(MessageBoxTest, AUtf8NameIsCentredByItsCells) {
+    Utf8LocaleGuard utf8;
+    std::string shown;
+    term.then([&] { shown = box(); }).keys("Enter");
+    messageBox("File %s not found.", {std::string("/tmp/café.txt")}, messageError | messageOK);
+    EXPECT_NE(shown.find("║     File /tmp/café.txt not found.    ║|"), std::string::npos) << shown;
 }
 
 }  // namespace

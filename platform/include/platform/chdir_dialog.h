@@ -43,6 +43,10 @@ public:
     // Told after every change of the focused item.
     std::function<void()> onFocus;
 
+protected:
+    // The lines in code-page-437 glyphs, the names as the locale shows them.
+    void drawItemText(DrawBuffer& b, int x, int item, int indent, int width, std::uint8_t color) override;
+
 private:
     struct Node {
         std::string path;
@@ -50,6 +54,7 @@ private:
         int level = 0;
         bool last = true;  // the last of its siblings shown
     };
+    static std::string branch(const Node& n);
     std::vector<Node> nodes_;
     std::string path_;
 };

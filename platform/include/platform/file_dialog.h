@@ -56,6 +56,10 @@ public:
     // Told after every change of the focused item.
     std::function<void()> onFocus;
 
+protected:
+    // Names shown as the locale says.
+    void drawItemText(DrawBuffer& b, int x, int item, int indent, int width, std::uint8_t color) override;
+
 private:
     std::vector<FileEntry> entries_;
 };

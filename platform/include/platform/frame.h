@@ -21,7 +21,8 @@ public:
     void setState(std::uint16_t bit, bool enable) override;
 
     // The title as shown in at most `width` cells: whole when it fits, otherwise its end behind
-    // "..". Empty when not even ".." and one character fit.
+    // "..", in whole characters (so it may take a cell less). Empty when not even ".." and one
+    // character fit. Titles follow the locale (text_width.h).
     static std::string fitTitle(std::string_view title, int width);
 
     // Cells of the top line the icons take (x of their first cell); -1 when not drawn.

@@ -50,6 +50,10 @@ public:
     HistoryViewer(const Rect& bounds, ScrollBar* vScrollBar, std::uint16_t historyId);
     std::string getText(int item, int maxLength) override;
     std::uint16_t historyId;
+
+protected:
+    // Entries are typed texts and names: shown as the locale says.
+    void drawItemText(DrawBuffer& b, int x, int item, int indent, int width, std::uint8_t color) override;
 };
 
 class HistoryWindow : public Window {

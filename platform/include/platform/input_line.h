@@ -1,10 +1,13 @@
 #pragma once
-// A one-row text field holding at most maxLength bytes. The text scrolls sideways, with an arrow
-// at each end that has more text beyond it. Keys: Left, Right, Home, End (with Shift they extend
-// the selection), Ctrl+Left and Ctrl+Right by words, Backspace, Del, Ins (overwrite mode, shown
-// by a block cursor), Ctrl+Y clears. Gaining the focus selects the whole text, and a typed
-// character replaces the selection. A paste is typed text with its line ends left out. The mouse
-// places the cursor, drags a selection (scrolling at the ends) and selects all by a double click.
+// A one-row text field holding at most maxLength bytes. The text follows the locale
+// (text_width.h): in a UTF-8 locale it is UTF-8, typed and pasted characters go in as UTF-8,
+// every key moves and deletes whole characters, and the length limit never cuts one. The text
+// scrolls sideways by cells, with an arrow at each end that has more text beyond it. Keys: Left,
+// Right, Home, End (with Shift they extend the selection), Ctrl+Left and Ctrl+Right by words,
+// Backspace, Del, Ins (overwrite mode, shown by a block cursor), Ctrl+Y clears. Gaining the focus
+// selects the whole text, and a typed character replaces the selection. A paste is typed text
+// with its line ends (and, in a UTF-8 locale, its ill-formed bytes) left out. The mouse places
+// the cursor, drags a selection (scrolling at the ends) and selects all by a double click.
 // Data: one text field.
 #include <cstddef>
 #include <string>
@@ -30,7 +33,7 @@ public:
     void setText(std::string_view text);
     // All selected with the cursor at the end, or nothing selected.
     void selectAll(bool enable);
-    // Inserts as typed: replaces the selection, cut to the room left.
+    // Inserts as typed: replaces the selection, cut to the room left. Offsets are bytes.
     void insertText(std::string_view text);
 
     const std::size_t maxLength;
@@ -41,10 +44,22 @@ public:
 
 private:
     bool canScroll(int delta) const;
+    // Cells from the first shown character to a byte offset (negative before it), and the
+    // character boundary at a cell counted from there.
+    int cellOf(int pos) const;
+    int posAtCell(int cell) const;
+    int nextChar(int pos) const;
+    int prevChar(int pos) const;
+    int wordLeft(int pos) const;
+    int wordRight(int pos) const;
     void deleteSelection();
+    void insertAtCursor(std::string_view text);
     void makeCursorVisible();
     void moveCursor(int to, bool extend);
     int mouseColumn(const Event& event) const;
+    void handleMouse(Event& event);
+    void handlePaste(Event& event);
+    bool typeCharacter(const KeyEvent& key);
     std::string data_;
     int anchor_ = 0;
 };

@@ -11,7 +11,8 @@
 // The box is 40x9 unless a rectangle (in desktop coordinates) is given. The text fills
 // (3, 2) to (width - 2, height - 3), wrapped at words, every line centred. When it needs more
 // rows than that, the "%s" arguments are shortened in their middle, with "..." in place of the
-// cut, to the longest length that fits; the caller's strings are not changed.
+// cut, to the longest length that fits (cells, in whole characters: the text follows the locale
+// as text_width.h says); the caller's strings are not changed.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -64,8 +64,14 @@ public:
     void moveCStr(int indent, std::string_view s, std::uint8_t attr, std::uint8_t hotAttr);
     void moveBuf(int indent, const Cell* src, int count);
     void putChar(int indent, std::uint8_t ch);
-    // A Unicode character taking `width` cells (1 or 2), in the attribute the cell has.
+    // A Unicode character taking `width` cells (1 or 2), in the attribute the cell has; a wide
+    // one without room for its right half shows as a blank. Width 0 adds a combining mark to
+    // the character in that cell (the left half of a wide one); marks beyond two are dropped.
     void putUnicode(int indent, char32_t ch, int width = 1);
+    // A text that follows the locale (text_width.h), from its `skip`-th cell on, in at most
+    // `width` cells from `indent`; a wide character cut by either end shows as a blank. An
+    // `attr` of 0 keeps the cells' attributes. Returns the cells drawn.
+    int moveText(int indent, std::string_view s, std::uint8_t attr, int width = maxWidth, int skip = 0);
     void putAttribute(int indent, std::uint8_t attr);
     const Cell* data() const { return cells_.data(); }
     Cell* data() { return cells_.data(); }

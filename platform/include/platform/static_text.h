@@ -1,6 +1,7 @@
 #pragma once
 // Static text in a dialog, wrapped at word boundaries. Lines end at '\n'; a line that starts
-// with '\x03' is centred, with every row it wraps into.
+// with '\x03' is centred, with every row it wraps into. The text follows the locale
+// (text_width.h): it holds file names.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +16,7 @@ struct WrappedLine {
 };
 
 // Wraps at blanks to rows of at most `width` cells; a word longer than the width is broken at
-// the width. Blanks where a row breaks are dropped. An empty line gives an empty row.
+// the width, between characters. Blanks where a row breaks are dropped. An empty line gives an empty row.
 std::vector<WrappedLine> wrapText(std::string_view text, int width);
 
 class StaticText : public View {
