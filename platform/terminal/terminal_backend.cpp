@@ -479,10 +479,15 @@ std::unique_ptr<Backend> createTerminalBackend(const TerminalOptions& options) {
     // With SIGTSTP already taken, ncurses leaves it alone instead of blocking and unblocking it
     // around every update; the program's own handler replaces this in start().
     if (options.handleSignals) std::signal(SIGTSTP, SIG_IGN);
-    SCREEN* screen = terminalTypeKnown(options.termName, options.outputFd) ? newterm(options.termName, out, in) : nullptr;
+    const TerminalFit fit = probeTerminalType(options.termName, options.outputFd);
+    SCREEN* screen = fit == TerminalFit::usable ? newterm(options.termName, out, in) : nullptr;
     if (!screen) {
         const char* term = options.termName ? options.termName : std::getenv("TERM");
-        std::fprintf(stderr, "lorapad: unknown terminal type \"%s\"\n", term ? term : "");
+        if (fit == TerminalFit::cannotDraw)
+            std::fprintf(stderr, "lorapad: terminal type \"%s\" cannot show a full screen (no cursor addressing)\n",
+                         term ? term : "");
+        else
+            std::fprintf(stderr, "lorapad: unknown terminal type \"%s\"\n", term ? term : "");
         if (out != stdout) std::fclose(out);
         if (in != stdin) std::fclose(in);
         return nullptr;

@@ -1,8 +1,12 @@
 #pragma once
-// Whether the terminal description exists, asked without creating an ncurses screen (a failed
-// newterm leaks its half-made screen).
+// Whether a terminal description exists and can be drawn on, asked without creating an ncurses
+// screen (a failed newterm leaks its half-made screen).
 namespace platform {
 
-bool terminalTypeKnown(const char* name, int fd);
+enum class TerminalFit { usable, unknown, cannotDraw };
+
+// `cannotDraw`: the description exists but has no cursor addressing (dumb, glass and
+// hard-copy types), so a full-screen picture cannot be shown on it.
+TerminalFit probeTerminalType(const char* name, int fd);
 
 }  // namespace platform

@@ -234,5 +234,42 @@ TEST_F(TerminalBackendTest, UnknownTerminalIsRefused) {
     close(pipeFds[1]);
 }
 
+// Types that exist but cannot show a picture are refused before anything reaches the terminal.
+TEST_F(TerminalBackendTest, TerminalWithoutCursorAddressingIsRefused) {
+    char dir[] = "/tmp/lorapad-terminfo-XXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    const std::string source = std::string(dir) + "/t.src";
+    std::ofstream(source) << "lp-glass|screen without addressing,\n\tcols#80, lines#24, clear=\\E[H\\E[J, cud1=^J,\n"
+                             "lp-paper|hard copy,\n\thc, cols#132, cr=\\r, cud1=\\n,\n";
+    ASSERT_EQ(std::system(("tic -o " + std::string(dir) + " " + source + " 2>/dev/null").c_str()), 0);
+    setenv("TERMINFO", dir, 1);
+    for (const char* term : {"dumb", "lp-glass", "lp-paper"}) {
+        TerminalOptions o;
+        o.inputFd = slave_;
+        o.outputFd = slave_;
+        o.termName = term;
+        o.handleSignals = false;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(createTerminalBackend(o)) << term;
+        const std::string message = testing::internal::GetCapturedStderr();
+        EXPECT_NE(message.find(std::string("\"") + term + "\" cannot show a full screen"), std::string::npos) << message;
+        EXPECT_EQ(output(), "") << term << ": the screen is left alone";
+        termios now{};
+        tcgetattr(slave_, &now);
+        EXPECT_TRUE(sameModes(now, before_)) << term;
+    }
+    unsetenv("TERMINFO");
+    std::system(("rm -rf " + std::string(dir)).c_str());
+}
+
+TEST_F(TerminalBackendTest, EveryDesignedTerminalTypeIsAccepted) {
+    for (const char* term : {"xterm-256color", "tmux-256color", "screen-256color", "linux", "vt100"}) {
+        start(term);
+        backend_->flush(desktop(backend_->size()), {});
+        EXPECT_NE(output(), "") << term;
+        backend_.reset();
+    }
+}
+
 }  // namespace
 }  // namespace platform
