@@ -33,6 +33,10 @@ constexpr const char* mouseOn = "\x1b[?1002h\x1b[?1006h";   // button-event trac
 constexpr const char* mouseOff = "\x1b[?1006l\x1b[?1002l";
 constexpr const char* pasteOnFallback = "\x1b[?2004h";      // bracketed paste
 constexpr const char* pasteOffFallback = "\x1b[?2004l";
+// Alt as ESC before the key rather than the eighth bit (xterm's default), with the user's own
+// setting saved and put back (XTSAVE / XTRESTORE); terminals without the mode ignore both.
+constexpr const char* metaEscapeOn = "\x1b[?1036s\x1b[?1036h";
+constexpr const char* metaEscapeOff = "\x1b[?1036r";
 
 const char* stringCap(const char* name) {
     char* s = tigetstr(name);
@@ -186,12 +190,14 @@ void TerminalBackend::sendPendingModes() {
     modesPending_ = false;
     send(mouseOn);
     send(pasteOn_);
+    send(metaEscapeOn);
 }
 
 void TerminalBackend::modesOff() {
     if (modesPending_) {
         modesPending_ = false;
     } else {
+        send(metaEscapeOff);
         send(mouseOff);
         send(pasteOff_);
     }

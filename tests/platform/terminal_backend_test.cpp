@@ -20,6 +20,7 @@
 #include "platform/event.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
+#include "platform/signals.h"
 
 namespace platform {
 namespace {
@@ -269,6 +270,43 @@ TEST_F(TerminalBackendTest, EveryDesignedTerminalTypeIsAccepted) {
         EXPECT_NE(output(), "") << term;
         backend_.reset();
     }
+}
+
+// Every mode switched on at start-up, and what undoes it at each kind of stop and in the
+// fatal-signal reset string.
+struct ModeSwitch {
+    const char* name;
+    const char* on;
+    const char* off;
+};
+constexpr ModeSwitch modeTable[] = {
+    {"alternate screen", "\x1b[?1049h", "\x1b[?1049l"},
+    {"button-event mouse", "\x1b[?1002h", "\x1b[?1002l"},
+    {"SGR mouse", "\x1b[?1006h", "\x1b[?1006l"},
+    {"bracketed paste", "\x1b[?2004h", "\x1b[?2004l"},
+    {"meta sends escape, saved first", "\x1b[?1036s\x1b[?1036h", "\x1b[?1036r"},
+};
+
+TEST_F(TerminalBackendTest, EveryModeSetIsUndoneAtEachStop) {
+    start();
+    ScreenBuffer s = desktop(backend_->size());
+    backend_->flush(s, {});
+    const std::string first = output();
+    const std::string reset(terminalResetString());
+    for (const ModeSwitch& m : modeTable) {
+        EXPECT_NE(first.find(m.on), std::string::npos) << m.name << " at start-up";
+        EXPECT_NE(reset.find(m.off), std::string::npos) << m.name << " in the fatal-signal reset";
+    }
+    backend_->suspend();  // a stop and the shell escape both go through it
+    const std::string suspended = output();
+    for (const ModeSwitch& m : modeTable) EXPECT_NE(suspended.find(m.off), std::string::npos) << m.name << " on suspend";
+    backend_->resume();
+    backend_->flush(s, {});
+    const std::string resumed = output();
+    for (const ModeSwitch& m : modeTable) EXPECT_NE(resumed.find(m.on), std::string::npos) << m.name << " on resume";
+    backend_->shutdown();
+    const std::string last = output();
+    for (const ModeSwitch& m : modeTable) EXPECT_NE(last.find(m.off), std::string::npos) << m.name << " at exit";
 }
 
 }  // namespace
