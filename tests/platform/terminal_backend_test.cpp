@@ -309,5 +309,26 @@ TEST_F(TerminalBackendTest, EveryModeSetIsUndoneAtEachStop) {
     for (const ModeSwitch& m : modeTable) EXPECT_NE(last.find(m.off), std::string::npos) << m.name << " at exit";
 }
 
+// The margins query goes out at start-up and is never waited for; its answer is taken out of
+// the input, and only a terminal that has the mode gets it reset again.
+TEST_F(TerminalBackendTest, MarginsAreAskedForAndTheAnswerIsNoKey) {
+    struct {
+        const char* answer;
+        bool has;
+    } cases[] = {{"", false}, {"\x1b[?69;0$y", false}, {"\x1b[?69;1$y", true}, {"\x1b[?69;2$y", true}, {"\x1b[?69;4$y", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        start();
+        EXPECT_NE(output().find("\x1b[?69$p"), std::string::npos);
+        type(std::string(c.answer) + "x");
+        auto ev = waitFor(1000);
+        ASSERT_EQ(ev.size(), 1u);
+        EXPECT_EQ(ev[0].keyCode & 0xFF, 'x');
+        backend_->shutdown();
+        EXPECT_EQ(output().find("\x1b[?69l") != std::string::npos, c.has);
+        backend_.reset();
+    }
+}
+
 }  // namespace
 }  // namespace platform

@@ -95,9 +95,10 @@ std::string checkFrame(const Model& m, const ScreenBuffer& f, const CursorState&
             bool tail = false;
             if (c.ch == wideTail) {
                 tail = x > 0 && f.at(x - 1, y).ch != wideTail && wcwidth(static_cast<wchar_t>(f.at(x - 1, y).ch)) == 2 && cfg.utf8;
-                if (!tail) c.ch = U' ';
+                if (!tail) c.ch = U' ', c.marks = {};
             } else if (wcwidth(static_cast<wchar_t>(c.ch)) == 2 && (!tailNext || !cfg.utf8)) {
                 c.ch = cfg.utf8 ? U' ' : static_cast<unsigned char>(unicodeToAscii(c.ch));
+                c.marks = {};
             } else if (!cfg.utf8) {
                 c.ch = static_cast<unsigned char>(unicodeToAscii(c.ch));
             }
