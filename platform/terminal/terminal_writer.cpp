@@ -409,10 +409,8 @@ static void clearScreen(Draw& d) {
     for (Cell& c : d.pic.cells) c = known ? Cell{U' ', static_cast<std::uint8_t>(best), {}} : Cell{unknownCh, 0, {}};
 }
 
-static void drawCells(Draw& d, bool save, const CursorState& cursor, bool marginsAllowed, bool fresh) {
+static void drawCells(Draw& d, bool save, const CursorState& cursor, bool fresh) {
     if (fresh) clearScreen(d);
-    shiftRows(d, marginsAllowed);
-    shiftInRows(d, marginsAllowed);
     Pen savedPen = d.pic.pen;
     bool savedKnown = d.pic.penKnown, saved = false;
     const int h = d.pic.size.y;
@@ -448,15 +446,20 @@ std::string TerminalWriter::update(const ScreenBuffer& frame, const CursorState&
         out += caps_.civis;  // hidden before drawing, so it never flickers across the screen
         pic_.cursorVisible = 0;
     }
+    if (!fresh) {  // shifts first; then the cells, with and without a saved cursor
+        Draw shifts{caps_, *this, pic_, out, want};
+        shiftRows(shifts, marginsAllowed_);
+        shiftInRows(shifts, marginsAllowed_);
+    }
     Picture plain = pic_;
     std::string plainOut = out;
     Draw a{caps_, *this, plain, plainOut, want};
-    drawCells(a, false, cursor, marginsAllowed_, fresh);
+    drawCells(a, false, cursor, fresh);
     if (cursor.visible && !caps_.sc.empty() && !caps_.rc.empty()) {
         Picture saving = pic_;
         std::string savingOut = out;
         Draw b{caps_, *this, saving, savingOut, want};
-        drawCells(b, true, cursor, marginsAllowed_, fresh);
+        drawCells(b, true, cursor, fresh);
         if (savingOut.size() < plainOut.size()) plain = std::move(saving), plainOut = std::move(savingOut);
     }
     pic_ = std::move(plain);

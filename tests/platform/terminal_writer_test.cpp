@@ -9,6 +9,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cwchar>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -351,6 +352,100 @@ INSTANTIATE_TEST_SUITE_P(Terminals, WriterAgainstModel,
                                            Config{"no_color", "xterm-256color", false, true, true},
                                            Config{"ascii", "xterm-256color", false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An 80x25 editor as lorapad shows it: menu bar, a zoomed window with its frame, scroll bar and
+// position indicator, the status line.
+struct Editor {
+    std::vector<std::string> lines = std::vector<std::string>(300);
+    int top = 0, line = 0, col = 0;
+    void render(ScreenBuffer& s, CursorState& cur) const {
+        s.resize({80, 25});
+        for (int x = 0; x < 80; ++x) s.at(x, 0) = {U' ', 0x70}, s.at(x, 24) = {U' ', 0x70};
+        for (int y = 1; y < 24; ++y)
+            for (int x = 0; x < 80; ++x) s.at(x, y) = {x == 0 || x == 79 ? U'║' : U' ', static_cast<std::uint8_t>(x == 0 || x == 79 ? 0x1F : 0x1E)};
+        for (int x = 0; x < 80; ++x) s.at(x, 1) = s.at(x, 23) = {U'═', 0x1F};
+        for (int y = 2; y < 23; ++y) s.at(79, y) = {y == 2 + top * 20 / 300 ? U'■' : U'▒', 0x31};
+        for (int i = 0; i < 21; ++i)
+            for (int x = 0; x < 78 && x < static_cast<int>(lines[top + i].size()); ++x)
+                s.at(1 + x, 2 + i) = {static_cast<char32_t>(lines[top + i][x]), 0x1E};
+        const std::string pos = std::to_string(line + 1) + ":" + std::to_string(col + 1);
+        for (std::size_t i = 0; i < pos.size(); ++i) s.at(static_cast<int>(3 + i), 23) = {static_cast<char32_t>(pos[i]), 0x1F};
+        cur = {{1 + col, 2 + line - top}, true, false};
+    }
+};
+
+struct Measured {
+    std::size_t bytes;
+    std::string fault;
+};
+
+// Bytes per step of `change`, after the first frame.
+template <typename Change>
+Measured measure(const Config& cfg, Editor ed, int steps, Change change) {
+    std::setlocale(LC_ALL, "C.UTF-8");
+    TerminalCaps caps = capsFor(cfg);
+    TerminalWriter writer(caps);
+    writer.resize({80, 25});
+    writer.allowMargins(cfg.margins);
+    Model model({80, 25});
+    ScreenBuffer frame;
+    CursorState cursor;
+    ed.render(frame, cursor);
+    model.feed(writer.update(frame, cursor));
+    std::size_t total = 0;
+    for (int i = 0; i < steps; ++i) {
+        change(ed);
+        ed.render(frame, cursor);
+        const std::string bytes = writer.update(frame, cursor);
+        total += bytes.size();
+        if (std::getenv("LORAPAD_SHOW_BYTES")) std::printf("  %s\n", printable(bytes).c_str());
+        model.feed(bytes);
+        if (std::string f = checkFrame(model, frame, cursor, cfg, caps); !f.empty()) return {total, f};
+    }
+    releaseTerminalDescription();
+    return {total / static_cast<std::size_t>(steps), {}};
+}
+
+TEST(WriterBytes, TypingScrollingAndPaging) {
+    Editor lined;
+    for (int i = 0; i < 300; ++i) lined.lines[i] = "L" + std::to_string(1000 + i) + " " + std::string(53, 'a' + i % 26);
+    const auto typeEmpty = [](Editor& e) {
+        e.lines[e.line].insert(static_cast<std::size_t>(e.col), 1, 'x');
+        ++e.col;
+    };
+    const auto typeFront = [](Editor& e) { e.lines[e.line].insert(0, 1, 'x'); e.col = 1; };
+    const auto down = [](Editor& e) {
+        ++e.line;
+        if (e.line >= e.top + 21) ++e.top;
+    };
+    const auto pgDn = [](Editor& e) { e.line += 20, e.top += 20; };
+    Editor atBottom = lined;
+    atBottom.line = 20;
+    struct Case {
+        const char* what;
+        Editor start;
+        std::function<void(Editor&)> change;
+        int steps;
+        std::size_t withMargins, without;  // at most, per step
+    } cases[] = {
+        {"typing into an empty line", Editor{}, typeEmpty, 40, 20, 20},
+        {"typing at the start of a 58-character line", lined, typeFront, 10, 24, 38},
+        {"a Down that scrolls one line", atBottom, down, 20, 0, 0},  // not yet at 90 / 150: printed only
+        {"PgDn (20 lines)", lined, pgDn, 5, 65 * 20, 65 * 20},
+    };
+    for (const Case& c : cases) {
+        for (bool margins : {true, false}) {
+            Config cfg{"xterm", "xterm-256color", margins};
+            Measured m = measure(cfg, c.start, c.steps, c.change);
+            EXPECT_EQ(m.fault, "") << c.what;
+            std::printf("%-45s %s margins: %zu bytes per step\n", c.what, margins ? "with" : "without", m.bytes);
+            std::fflush(stdout);
+            if (c.withMargins > 0) {
+                EXPECT_LE(m.bytes, margins ? c.withMargins : c.without) << c.what << (margins ? " with margins" : " without margins");
+            }
+        }
+    }
+}
 
 }  // namespace
 }  // namespace platform
