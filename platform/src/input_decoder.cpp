@@ -239,6 +239,7 @@ struct InputDecoder::Step {
     KeyId key;
     std::uint8_t modifiers = 0;
     InputEvent ev;
+    int reportMode = 0, reportValue = 0;
 
     static Step more() { return {}; }
     static Step skip(std::size_t n) {
@@ -302,6 +303,8 @@ DecodeResult InputDecoder::decode(std::string_view bytes, int idleMs) const {
     Step s = bytes[0] == esc ? decodeEscape(bytes, idleMs) : decodeText(bytes, idleMs >= escapeDelay_);
     r.status = s.status;
     r.consumed = s.consumed;
+    r.mode = s.reportMode;
+    r.modeValue = s.reportValue;
     if (s.status == DecodeResult::event) {
         if (s.isKey) {
             KeyName k = combineKey(s.key, s.modifiers);
@@ -436,6 +439,16 @@ InputDecoder::Step InputDecoder::interpret(std::string_view seq) const {
     std::string_view body = seq.substr(2, len - 3);
     std::size_t paramEnd = 0;
     while (paramEnd < body.size() && isParam(static_cast<unsigned char>(body[paramEnd]))) ++paramEnd;
+    if (csi && f == 'y' && body.size() > paramEnd && body.substr(paramEnd) == "$" && body[0] == '?') {
+        // The terminal's answer to a mode query (DECRPM): CSI ? mode ; value $ y
+        Params q = parseParams(body.substr(0, paramEnd));
+        if (!q.valid || q.values.size() != 2) return Step::skip(len);
+        Step s = Step::skip(len);
+        s.status = DecodeResult::report;
+        s.reportMode = q.values[0];
+        s.reportValue = q.values[1];
+        return s;
+    }
     if (paramEnd != body.size()) return Step::skip(len);  // intermediates: no key uses them
     Params p = parseParams(body);
     if (!p.valid) return Step::skip(len);

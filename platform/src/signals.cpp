@@ -19,6 +19,8 @@ constexpr int fatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 // Written by write() from a handler, so kept in one constant.
 constexpr char resetString[] =
     "\x1b[0m"       // attributes off
+    "\x1b[?1036r"   // meta-sends-escape back to the user's setting
+    "\x1b[?69l"     // left and right margins off
     "\x1b[?1002l"   // mouse button-event tracking off
     "\x1b[?1006l"   // SGR mouse coordinates off
     "\x1b[?2004l"   // bracketed paste off

@@ -16,13 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "curses_wide.h"
 #include "platform/input_decoder.h"
 #include "platform/signals.h"
 #include "platform/utf8.h"
-#include "terminal_cells.h"
+#include "terminal_caps.h"
 #include "terminal_keys.h"
-#include "terminal_probe.h"
+#include "terminal_writer.h"
 
 namespace platform {
 
@@ -34,10 +33,24 @@ constexpr const char* mouseOn = "\x1b[?1002h\x1b[?1006h";   // button-event trac
 constexpr const char* mouseOff = "\x1b[?1006l\x1b[?1002l";
 constexpr const char* pasteOnFallback = "\x1b[?2004h";      // bracketed paste
 constexpr const char* pasteOffFallback = "\x1b[?2004l";
+// Alt as ESC before the key rather than the eighth bit (xterm's default), with the user's own
+// setting saved and put back (XTSAVE / XTRESTORE); terminals without the mode ignore both.
+constexpr const char* metaEscapeOn = "\x1b[?1036s\x1b[?1036h";
+constexpr const char* metaEscapeOff = "\x1b[?1036r";
+// DECRQM for left and right margins (DECLRMM); the answer, if any, arrives with the input.
+constexpr const char* askMargins = "\x1b[?69$p";
+constexpr const char* marginsOff = "\x1b[?69l";
 
-const char* stringCap(const char* name) {
-    char* s = tigetstr(name);
-    return (s == nullptr || s == reinterpret_cast<char*>(-1)) ? nullptr : s;
+termios rawModes(const termios& saved) {
+    termios t = saved;
+    t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+    t.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // the writer's line feeds move down only
+    t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    t.c_cflag |= CS8;
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    return t;
 }
 
 int escapeDelayFromEnvironment() {
@@ -56,9 +69,9 @@ bool localeIsUtf8() {
 
 class TerminalBackend final : public Backend {
 public:
-    TerminalBackend(const TerminalOptions& o, SCREEN* screen, FILE* out, FILE* in, const termios& saved, bool utf8)
-        : opt_(o), screen_(screen), out_(out), in_(in), saved_(saved), utf8_(utf8),
-          decoder_(escapeDelayFromEnvironment(), utf8) {}
+    TerminalBackend(const TerminalOptions& o, const termios& saved, bool utf8)
+        : opt_(o), saved_(saved), utf8_(utf8), decoder_(escapeDelayFromEnvironment(), utf8),
+          writer_(terminalCaps(utf8, std::getenv("NO_COLOR") && *std::getenv("NO_COLOR"))) {}
     ~TerminalBackend() override { shutdown(); }
 
     void start();
@@ -74,61 +87,41 @@ public:
     void shutdown() override;
 
 private:
-    void modesOn();
-    void modesOff();
-    void send(const char* s);
-    void sendPendingModes();
+    void takeTerminal();
+    void releaseTerminal();
+    void send(std::string_view bytes);
     void readSize();
-    void invalidate();
     void handleSignal(int sig, std::vector<InputEvent>& out);
     void stopProcess(std::vector<InputEvent>& out);
     bool decodePending(std::vector<InputEvent>& out);
     void log(const char* what, const std::string& text);
 
     TerminalOptions opt_;
-    SCREEN* screen_;
-    FILE* out_;
-    FILE* in_;
     termios saved_;
     bool utf8_;
     InputDecoder decoder_;
-    CellStyles styles_;
+    TerminalWriter writer_;
     Point size_;
-    std::vector<Cell> shown_;  // what the terminal shows; `valid_` false after a resize or redraw
-    bool valid_ = false;
-    CursorState cursorShown_;
-    bool cursorKnown_ = false;
-    const char* cursorShape_ = nullptr;  // Ss
-    const char* cursorReset_ = nullptr;  // Se
-    const char* pasteOn_ = pasteOnFallback;
-    const char* pasteOff_ = pasteOffFallback;
+    std::string enter_, leave_;        // smcup and smkx; rmkx and rmcup
+    std::string cursorReset_, pasteOn_ = pasteOnFallback, pasteOff_ = pasteOffFallback;
     std::string pending_;
     std::uint64_t lastByteMs_ = 0;
     std::vector<InputEvent> queued_;  // events made outside wait (a resize seen on resume)
     FILE* log_ = nullptr;
     bool suspended_ = false;
-    bool modesPending_ = false;  // switched on with the next output, after ncurses' own
     bool down_ = false;
     bool eof_ = false;
 };
 
 void TerminalBackend::start() {
-    set_term(screen_);
-    raw();
-    noecho();
-    nonl();
-    intrflush(stdscr, FALSE);
-    keypad(stdscr, TRUE);  // application cursor keys, as the description's key strings assume
-    leaveok(stdscr, FALSE);
-    scrollok(stdscr, FALSE);
-    idlok(stdscr, FALSE);
-    // The program reads its input itself: ncurses must not poll it before every changed line.
-    typeahead(-1);
-    styles_.init(std::getenv("NO_COLOR"), utf8_);
-    cursorShape_ = stringCap("Ss");
-    cursorReset_ = stringCap("Se");
-    if (const char* be = stringCap("BE")) pasteOn_ = be;
-    if (const char* bd = stringCap("BD")) pasteOff_ = bd;
+    // The alternate screen, and application cursor keys as the description's key strings assume.
+    enter_ = terminfoString("smcup") + terminfoString("smkx");
+    leave_ = terminfoString("rmkx") + terminfoString("rmcup");
+    cursorReset_ = terminfoString("Se");
+    if (cursorReset_.empty() && !writer_.caps().cursorShape.empty())
+        cursorReset_ = writer_.caps().param(writer_.caps().cursorShape, 0, 0);
+    if (std::string be = terminfoString("BE"); !be.empty()) pasteOn_ = be;
+    if (std::string bd = terminfoString("BD"); !bd.empty()) pasteOff_ = bd;
     loadDescriptionKeys(decoder_);
     if (const char* path = std::getenv("LORAPAD_INPUT_LOG"); path && *path) {
         log_ = std::fopen(path, "ae");
@@ -136,38 +129,18 @@ void TerminalBackend::start() {
             setvbuf(log_, nullptr, _IOLBF, 0);
             const char* term = opt_.termName ? opt_.termName : std::getenv("TERM");
             std::fprintf(log_, "start TERM=%s escdelay=%d utf8=%d colors=%d\n", term ? term : "?",
-                         decoder_.escapeDelayMs(), utf8_ ? 1 : 0, styles_.colors());
+                         decoder_.escapeDelayMs(), utf8_ ? 1 : 0, writer_.caps().colors);
         }
     }
     if (opt_.handleSignals) {
         installSignalHandlers();
         setTerminalToRestore(opt_.inputFd, opt_.outputFd, &saved_);
     }
-    readSize();
-    // Until its screen has once been left and entered again, ncurses writes every cursor move
-    // out by itself; after it, an update goes out in one write.
-    endwin();
-    refresh();
-    modesOn();
+    takeTerminal();
+    send(askMargins);  // never waited for: margins are used once a positive answer comes
 }
 
-// Strings from outside ncurses' screen handling go straight to the terminal, only at points
-// where ncurses has flushed its own output, so the two never interleave. Terminfo padding
-// ("$<5>") is dropped: no terminal these strings are for needs it.
-void TerminalBackend::send(const char* s) {
-    if (!s) return;
-    std::string bytes;
-    for (const char* p = s; *p; ++p) {
-        if (p[0] == '$' && p[1] == '<') {
-            const char* end = std::strchr(p, '>');
-            if (end) {
-                p = end;
-                continue;
-            }
-        }
-        bytes += *p;
-    }
-    std::string_view rest = bytes;
+void TerminalBackend::send(std::string_view rest) {
     while (!rest.empty()) {
         ssize_t n = write(opt_.outputFd, rest.data(), rest.size());
         if (n < 0 && errno == EINTR) continue;
@@ -176,108 +149,43 @@ void TerminalBackend::send(const char* s) {
     }
 }
 
-void TerminalBackend::modesOn() {
-    modesPending_ = true;
-    cursorKnown_ = false;
-    invalidate();
+void TerminalBackend::takeTerminal() {
+    const termios raw = rawModes(saved_);
+    tcsetattr(opt_.inputFd, TCSADRAIN, &raw);
+    send(enter_ + mouseOn + pasteOn_ + metaEscapeOn);
+    readSize();
+    writer_.invalidate();
 }
 
-void TerminalBackend::sendPendingModes() {
-    if (!modesPending_) return;
-    modesPending_ = false;
-    send(mouseOn);
-    send(pasteOn_);
-}
-
-void TerminalBackend::modesOff() {
-    if (modesPending_) {
-        modesPending_ = false;
-    } else {
-        send(mouseOff);
-        send(pasteOff_);
-    }
-    if (cursorReset_)
-        send(cursorReset_);
-    else if (cursorShape_)
-        send(std::string(tiparm(cursorShape_, 0)).c_str());
-    curs_set(1);
+// Every mode set is undone, in reverse order, and the terminal's own line modes come back.
+void TerminalBackend::releaseTerminal() {
+    std::string bytes = writer_.release();
+    bytes += metaEscapeOff;
+    bytes += mouseOff;
+    bytes += pasteOff_;
+    if (writer_.marginsAllowed()) bytes += marginsOff;
+    bytes += cursorReset_;
+    bytes += writer_.caps().cnorm;
+    bytes += leave_;
+    send(bytes);
+    tcsetattr(opt_.inputFd, TCSADRAIN, &saved_);
 }
 
 void TerminalBackend::readSize() {
     winsize ws{};
-    if (ioctl(opt_.outputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
-        if (ws.ws_row != LINES || ws.ws_col != COLS) resizeterm(ws.ws_row, ws.ws_col);
-    }
-    Point s{COLS, LINES};
-    if (s.x < 1) s.x = 1;
-    if (s.y < 1) s.y = 1;
+    Point s{terminfoNumber("cols"), terminfoNumber("lines")};
+    if (ioctl(opt_.outputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) s = {ws.ws_col, ws.ws_row};
+    if (s.x < 1) s.x = 80;
+    if (s.y < 1) s.y = 24;
     if (!(s == size_)) {
         size_ = s;
-        invalidate();
+        writer_.resize(size_);
     }
-}
-
-void TerminalBackend::invalidate() {
-    valid_ = false;
-    shown_.assign(static_cast<std::size_t>(size_.x) * size_.y, Cell{});
 }
 
 void TerminalBackend::flush(const ScreenBuffer& screen, const CursorState& cursor) {
     if (down_ || suspended_) return;
-    set_term(screen_);
-    if (!valid_) clearok(curscr, TRUE);  // the terminal's contents are unknown: repaint all
-    const int w = std::min(size_.x, screen.size().x);
-    const int h = std::min(size_.y, screen.size().y);
-    for (int y = 0; y < h; ++y) {
-        bool wroteLast = false;
-        for (int x = 0; x < w; ++x) {
-            const Cell& c = screen.at(x, y);
-            Cell& shown = shown_[static_cast<std::size_t>(y) * size_.x + x];
-            if (valid_ && c == shown) {
-                wroteLast = false;
-                continue;
-            }
-            shown = c;
-            // A wide character is drawn whole or not at all: a half that a view in front cut
-            // off shows as a blank.
-            const bool tailNext = x + 1 < w && screen.at(x + 1, y).ch == wideTail;
-            const bool leadBefore = x > 0 && screen.at(x - 1, y).ch != wideTail &&
-                                    wcwidth(static_cast<wchar_t>(screen.at(x - 1, y).ch)) == 2;
-            if (c.ch == wideTail && leadBefore) {
-                if (!wroteLast) {
-                    cchar_t lead = styles_.cell(screen.at(x - 1, y));
-                    mvwadd_wch(stdscr, y, x - 1, &lead);
-                }
-                wroteLast = true;
-                continue;
-            }
-            Cell drawn = c;
-            if (c.ch == wideTail || (!tailNext && wcwidth(static_cast<wchar_t>(c.ch)) == 2)) drawn.ch = U' ';
-            cchar_t cc = styles_.cell(drawn);
-            mvwadd_wch(stdscr, y, x, &cc);  // ERR at the bottom-right corner, but the cell is set
-            wroteLast = true;
-        }
-    }
-    valid_ = true;
-    bool inside = cursor.visible && cursor.pos.x >= 0 && cursor.pos.y >= 0 && cursor.pos.x < size_.x &&
-                  cursor.pos.y < size_.y;
-    std::string shape;  // tiparm's buffer does not survive the refresh
-    if (!cursorKnown_ || inside != (cursorShown_.visible) || cursor.block != cursorShown_.block) {
-        if (inside) {
-            if (cursorShape_) shape = tiparm(cursorShape_, cursor.block ? 2 : 4);  // steady block / underline
-            curs_set(cursorShape_ ? 1 : (cursor.block ? 2 : 1));
-        } else {
-            curs_set(0);
-        }
-    }
-    cursorShown_ = cursor;
-    cursorShown_.visible = inside;
-    cursorKnown_ = true;
-    leaveok(stdscr, inside ? FALSE : TRUE);  // a hidden cursor stays wherever output left it
-    if (inside) wmove(stdscr, cursor.pos.y, cursor.pos.x);
-    wrefresh(stdscr);
-    sendPendingModes();
-    if (!shape.empty()) send(shape.c_str());
+    send(writer_.update(screen, cursor));  // one write per update
 }
 
 void TerminalBackend::log(const char* what, const std::string& text) {
@@ -290,7 +198,11 @@ bool TerminalBackend::decodePending(std::vector<InputEvent>& out) {
         int idle = static_cast<int>(std::min<std::uint64_t>(nowMs() - lastByteMs_, 1u << 30));
         DecodeResult r = decoder_.decode(pending_, idle);
         if (r.status == DecodeResult::needMore) break;
-        if (r.status == DecodeResult::event) {
+        if (r.status == DecodeResult::report) {
+            // Ps 1 (set) and 2 (reset) both say the terminal has the mode.
+            if (r.mode == 69 && (r.modeValue == 1 || r.modeValue == 2)) writer_.allowMargins(true);
+            if (log_) log("report", "mode " + std::to_string(r.mode) + " " + std::to_string(r.modeValue));
+        } else if (r.status == DecodeResult::event) {
             if (log_) log("event", describeEvent(r.ev));
             out.push_back(std::move(r.ev));
             any = true;
@@ -307,7 +219,6 @@ WaitResult TerminalBackend::wait(int timeoutMs, std::vector<InputEvent>& out) {
     const std::size_t before = out.size();
     for (auto& e : queued_) out.push_back(std::move(e));
     queued_.clear();
-    sendPendingModes();
     const std::uint64_t start = nowMs();
     for (bool first = true;; first = false) {
         const std::size_t beforeSignals = out.size();
@@ -362,8 +273,7 @@ void TerminalBackend::handleSignal(int sig, std::vector<InputEvent>& out) {
     switch (sig) {
     case SIGWINCH:
         readSize();
-        clearok(curscr, TRUE);
-        invalidate();
+        writer_.invalidate();
         e.kind = InputEvent::resize;
         log("signal", "SIGWINCH " + std::to_string(size_.x) + "x" + std::to_string(size_.y));
         out.push_back(e);
@@ -373,10 +283,7 @@ void TerminalBackend::handleSignal(int sig, std::vector<InputEvent>& out) {
         break;
     case SIGCONT:  // continued after a stop we did not make: the shell may have reset the modes
         if (suspended_) break;
-        reset_prog_mode();
-        modesOn();
-        clearok(curscr, TRUE);
-        readSize();
+        takeTerminal();
         e.kind = InputEvent::redraw;
         out.push_back(e);
         break;
@@ -417,23 +324,15 @@ void TerminalBackend::stopProcess(std::vector<InputEvent>& out) {
 
 void TerminalBackend::suspend() {
     if (down_ || suspended_) return;
-    set_term(screen_);
-    modesOff();
-    def_prog_mode();
-    endwin();
-    tcsetattr(opt_.inputFd, TCSADRAIN, &saved_);
+    releaseTerminal();
     suspended_ = true;
 }
 
 void TerminalBackend::resume() {
     if (down_ || !suspended_) return;
-    set_term(screen_);
     suspended_ = false;
-    reset_prog_mode();
     Point old = size_;
-    readSize();
-    clearok(curscr, TRUE);
-    modesOn();
+    takeTerminal();
     if (!(size_ == old)) {
         InputEvent e;
         e.kind = InputEvent::resize;
@@ -444,17 +343,9 @@ void TerminalBackend::resume() {
 void TerminalBackend::shutdown() {
     if (down_) return;
     down_ = true;
-    set_term(screen_);
-    if (!suspended_) {
-        modesOff();
-        endwin();
-    }
-    tcsetattr(opt_.inputFd, TCSADRAIN, &saved_);
+    if (!suspended_) releaseTerminal();
     if (opt_.handleSignals) setTerminalToRestore(-1, -1, nullptr);
-    delscreen(screen_);
-    screen_ = nullptr;
-    if (out_ != stdout) std::fclose(out_);
-    if (in_ != stdin) std::fclose(in_);
+    releaseTerminalDescription();
     if (log_) std::fclose(log_);
     log_ = nullptr;
 }
@@ -470,27 +361,19 @@ std::unique_ptr<Backend> createTerminalBackend(const TerminalOptions& options) {
         std::fputs("lorapad: standard input is not a terminal\n", stderr);
         return nullptr;
     }
-    FILE* out = options.outputFd == 1 ? stdout : fdopen(dup(options.outputFd), "w");
-    FILE* in = options.inputFd == 0 ? stdin : fdopen(dup(options.inputFd), "r");
-    if (!out || !in) {
-        if (out && out != stdout) std::fclose(out);
-        if (in && in != stdin) std::fclose(in);
-        return nullptr;
-    }
-    // With SIGTSTP already taken, ncurses leaves it alone instead of blocking and unblocking it
-    // around every update; the program's own handler replaces this in start().
-    if (options.handleSignals) std::signal(SIGTSTP, SIG_IGN);
-    SCREEN* screen = terminalTypeKnown(options.termName, options.outputFd) ? newterm(options.termName, out, in) : nullptr;
-    if (!screen) {
+    const TerminalFit fit = loadTerminalDescription(options.termName, options.outputFd);
+    if (fit != TerminalFit::usable) {
         const char* term = options.termName ? options.termName : std::getenv("TERM");
-        std::fprintf(stderr, "lorapad: unknown terminal type \"%s\"\n", term ? term : "");
-        if (out != stdout) std::fclose(out);
-        if (in != stdin) std::fclose(in);
+        if (fit == TerminalFit::cannotDraw)
+            std::fprintf(stderr, "lorapad: terminal type \"%s\" cannot show a full screen (no cursor addressing)\n",
+                         term ? term : "");
+        else
+            std::fprintf(stderr, "lorapad: unknown terminal type \"%s\"\n", term ? term : "");
         return nullptr;
     }
     const bool utf8 = localeIsUtf8();
     setUtf8Locale(utf8);  // texts, names and typed characters follow the terminal's locale
-    auto backend = std::make_unique<TerminalBackend>(options, screen, out, in, saved, utf8);
+    auto backend = std::make_unique<TerminalBackend>(options, saved, utf8);
     backend->start();
     return backend;
 }

@@ -2,17 +2,14 @@
 
 #include <string>
 
-#include "curses_wide.h"
+#include "terminal_caps.h"
 #include "platform/event.h"
 
 namespace platform {
 
 namespace {
 
-const char* stringCap(const char* name) {
-    char* s = tigetstr(name);
-    return (s == nullptr || s == reinterpret_cast<char*>(-1)) ? nullptr : s;
-}
+std::string stringCap(const char* name) { return terminfoString(name); }
 
 // Modifier suffixes of the extended names: kLFT is Shift+Left, kLFT3 Alt+Left ... kLFT8.
 std::uint8_t modifiersOfSuffix(int m) {
@@ -40,10 +37,10 @@ void loadDescriptionKeys(InputDecoder& decoder) {
         {"kb2", NamedKey::pad5, 0},
     };
     for (const auto& p : plain)
-        if (const char* s = stringCap(p.cap)) decoder.addKey(s, namedKey(p.key), p.mods);
+        if (std::string s = stringCap(p.cap); !s.empty()) decoder.addKey(s, namedKey(p.key), p.mods);
     for (int n = 1; n <= 12; ++n) {
         std::string cap = "kf" + std::to_string(n);
-        if (const char* s = stringCap(cap.c_str())) decoder.addKey(s, namedKey(functionKey(n)));
+        if (std::string s = stringCap(cap.c_str()); !s.empty()) decoder.addKey(s, namedKey(functionKey(n)));
     }
     struct Extended {
         const char* base;
@@ -57,7 +54,7 @@ void loadDescriptionKeys(InputDecoder& decoder) {
         for (int m = 2; m <= 8; ++m) {
             std::string cap = e.base;
             if (m > 2) cap += std::to_string(m);
-            if (const char* s = stringCap(cap.c_str())) decoder.addKey(s, namedKey(e.key), modifiersOfSuffix(m));
+            if (std::string s = stringCap(cap.c_str()); !s.empty()) decoder.addKey(s, namedKey(e.key), modifiersOfSuffix(m));
         }
     }
 }

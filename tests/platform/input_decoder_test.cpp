@@ -338,6 +338,26 @@ TEST(InputDecoder, UnknownSequencesAreSwallowedWhole) {
     EXPECT_GT(r.consumed, 2u);
 }
 
+// A mode report (the answer to DECRQM) comes out of the key stream as a report, never a key.
+TEST(InputDecoder, ModeReportsAreTakenOutOfTheKeys) {
+    InputDecoder d;
+    struct {
+        std::string_view bytes;
+        int mode, value;
+    } cases[] = {{"\x1b[?69;2$y", 69, 2}, {"\x1b[?69;1$y", 69, 1}, {"\x1b[?69;0$y", 69, 0}, {"\x1b[?2004;4$y", 2004, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(printableBytes(c.bytes));
+        DecodeResult r = d.decode(std::string(c.bytes) + "a", 0);
+        ASSERT_EQ(r.status, DecodeResult::report);
+        EXPECT_EQ(r.consumed, c.bytes.size());
+        EXPECT_EQ(r.mode, c.mode);
+        EXPECT_EQ(r.modeValue, c.value);
+        for (std::size_t i = 1; i < c.bytes.size(); ++i)
+            EXPECT_EQ(d.decode(c.bytes.substr(0, i), 0).status, DecodeResult::needMore) << "prefix " << i;
+    }
+    EXPECT_EQ(d.decode("\x1b[?69$y", 0).status, DecodeResult::ignored);  // no value: swallowed
+}
+
 TEST(InputDecoder, TextOutsideUtf8PassesAsBytes) {
     InputDecoder d(50, false);
     DecodeResult r = d.decode("\xe9", 0);

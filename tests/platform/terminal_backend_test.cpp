@@ -20,6 +20,7 @@
 #include "platform/event.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
+#include "platform/signals.h"
 
 namespace platform {
 namespace {
@@ -232,6 +233,101 @@ TEST_F(TerminalBackendTest, UnknownTerminalIsRefused) {
     testing::internal::GetCapturedStderr();
     close(pipeFds[0]);
     close(pipeFds[1]);
+}
+
+// Types that exist but cannot show a picture are refused before anything reaches the terminal.
+TEST_F(TerminalBackendTest, TerminalWithoutCursorAddressingIsRefused) {
+    char dir[] = "/tmp/lorapad-terminfo-XXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    const std::string source = std::string(dir) + "/t.src";
+    std::ofstream(source) << "lp-glass|screen without addressing,\n\tcols#80, lines#24, clear=\\E[H\\E[J, cud1=^J,\n"
+                             "lp-paper|hard copy,\n\thc, cols#132, cr=\\r, cud1=\\n,\n";
+    ASSERT_EQ(std::system(("tic -o " + std::string(dir) + " " + source + " 2>/dev/null").c_str()), 0);
+    setenv("TERMINFO", dir, 1);
+    for (const char* term : {"dumb", "lp-glass", "lp-paper"}) {
+        TerminalOptions o;
+        o.inputFd = slave_;
+        o.outputFd = slave_;
+        o.termName = term;
+        o.handleSignals = false;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(createTerminalBackend(o)) << term;
+        const std::string message = testing::internal::GetCapturedStderr();
+        EXPECT_NE(message.find(std::string("\"") + term + "\" cannot show a full screen"), std::string::npos) << message;
+        EXPECT_EQ(output(), "") << term << ": the screen is left alone";
+        termios now{};
+        tcgetattr(slave_, &now);
+        EXPECT_TRUE(sameModes(now, before_)) << term;
+    }
+    unsetenv("TERMINFO");
+    std::system(("rm -rf " + std::string(dir)).c_str());
+}
+
+TEST_F(TerminalBackendTest, EveryDesignedTerminalTypeIsAccepted) {
+    for (const char* term : {"xterm-256color", "tmux-256color", "screen-256color", "linux", "vt100"}) {
+        start(term);
+        backend_->flush(desktop(backend_->size()), {});
+        EXPECT_NE(output(), "") << term;
+        backend_.reset();
+    }
+}
+
+// Every mode switched on at start-up, and what undoes it at each kind of stop and in the
+// fatal-signal reset string.
+struct ModeSwitch {
+    const char* name;
+    const char* on;
+    const char* off;
+};
+constexpr ModeSwitch modeTable[] = {
+    {"alternate screen", "\x1b[?1049h", "\x1b[?1049l"},
+    {"button-event mouse", "\x1b[?1002h", "\x1b[?1002l"},
+    {"SGR mouse", "\x1b[?1006h", "\x1b[?1006l"},
+    {"bracketed paste", "\x1b[?2004h", "\x1b[?2004l"},
+    {"meta sends escape, saved first", "\x1b[?1036s\x1b[?1036h", "\x1b[?1036r"},
+};
+
+TEST_F(TerminalBackendTest, EveryModeSetIsUndoneAtEachStop) {
+    start();
+    ScreenBuffer s = desktop(backend_->size());
+    backend_->flush(s, {});
+    const std::string first = output();
+    const std::string reset(terminalResetString());
+    for (const ModeSwitch& m : modeTable) {
+        EXPECT_NE(first.find(m.on), std::string::npos) << m.name << " at start-up";
+        EXPECT_NE(reset.find(m.off), std::string::npos) << m.name << " in the fatal-signal reset";
+    }
+    backend_->suspend();  // a stop and the shell escape both go through it
+    const std::string suspended = output();
+    for (const ModeSwitch& m : modeTable) EXPECT_NE(suspended.find(m.off), std::string::npos) << m.name << " on suspend";
+    backend_->resume();
+    backend_->flush(s, {});
+    const std::string resumed = output();
+    for (const ModeSwitch& m : modeTable) EXPECT_NE(resumed.find(m.on), std::string::npos) << m.name << " on resume";
+    backend_->shutdown();
+    const std::string last = output();
+    for (const ModeSwitch& m : modeTable) EXPECT_NE(last.find(m.off), std::string::npos) << m.name << " at exit";
+}
+
+// The margins query goes out at start-up and is never waited for; its answer is taken out of
+// the input, and only a terminal that has the mode gets it reset again.
+TEST_F(TerminalBackendTest, MarginsAreAskedForAndTheAnswerIsNoKey) {
+    struct {
+        const char* answer;
+        bool has;
+    } cases[] = {{"", false}, {"\x1b[?69;0$y", false}, {"\x1b[?69;1$y", true}, {"\x1b[?69;2$y", true}, {"\x1b[?69;4$y", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        start();
+        EXPECT_NE(output().find("\x1b[?69$p"), std::string::npos);
+        type(std::string(c.answer) + "x");
+        auto ev = waitFor(1000);
+        ASSERT_EQ(ev.size(), 1u);
+        EXPECT_EQ(ev[0].keyCode & 0xFF, 'x');
+        backend_->shutdown();
+        EXPECT_EQ(output().find("\x1b[?69l") != std::string::npos, c.has);
+        backend_.reset();
+    }
 }
 
 }  // namespace

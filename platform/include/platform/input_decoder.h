@@ -23,10 +23,12 @@ struct DecodeResult {
         event,     // the first `consumed` bytes gave `ev`
         ignored,   // the first `consumed` bytes are swallowed (unknown sequence, unmappable text)
         needMore,  // the bytes begin something longer; call again with more or after a wait
+        report,    // the first `consumed` bytes are the terminal's answer to a mode query
     };
     Status status = needMore;
     std::size_t consumed = 0;
     InputEvent ev;
+    int mode = 0, modeValue = 0;  // report: the private mode and its state (DECRPM: 0 unknown, 1 set, 2 reset ...)
 };
 
 class InputDecoder {

@@ -1,9 +1,11 @@
 #pragma once
-// The backend for a real terminal: ncursesw sends the cells (only those that changed, in the
-// terminal's colours) and supplies the description's key strings; the input bytes are read from
-// the terminal and decoded by InputDecoder. The terminal runs raw on the alternate screen with
-// SGR mouse reporting (button-event tracking) and bracketed paste, switched on by the program
-// itself and off again on suspend, stop and shutdown.
+// The backend for a real terminal: TerminalWriter turns each frame into the bytes that change
+// the screen (one write per update), from the capabilities of the terminfo description, which
+// also supplies the key strings; the input bytes are read from the terminal and decoded by
+// InputDecoder. The terminal runs raw on the alternate screen with SGR mouse reporting
+// (button-event tracking), bracketed paste and meta-sends-escape, switched on by the program
+// itself and off again on suspend, stop and shutdown. Left and right margins are asked for
+// (DECRQM) and used once the terminal says it has them.
 //
 // Environment: TERM; ESCDELAY (the Escape/Alt delay in ms, 50 when unset); NO_COLOR (non-empty:
 // monochrome); LORAPAD_INPUT_LOG=path (append the input bytes and decoded events, in printable
@@ -24,7 +26,7 @@ struct TerminalOptions {
 };
 
 // Null (with the reason on standard error) when the terminal cannot be used: no terminal on the
-// descriptors or an unknown TERM.
+// descriptors, an unknown TERM, or one without cursor addressing.
 std::unique_ptr<Backend> createTerminalBackend();
 std::unique_ptr<Backend> createTerminalBackend(const TerminalOptions& options);
 

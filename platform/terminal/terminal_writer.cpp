@@ -1,0 +1,490 @@
+#include "terminal_writer.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <map>
+
+#include "platform/cp437.h"
+#include "platform/utf8.h"
+#include "terminal_writer_internal.h"
+
+namespace platform {
+
+namespace writer {
+
+namespace {
+
+int ansiColor(int pc) {
+    static constexpr int bgrToRgb[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    return bgrToRgb[pc & 7] + (pc & 8);
+}
+
+int charWidth(char32_t ch) { return ::wcwidth(static_cast<wchar_t>(ch)); }
+
+bool printable(char32_t ch) { return ch >= 0x20 && !(ch >= 0x7F && ch < 0xA0) && ch < 0x110000 && !(ch >= 0xD800 && ch < 0xE000); }
+
+std::string repeat(const std::string& s, int n) {
+    std::string r;
+    for (int i = 0; i < n; ++i) r += s;
+    return r;
+}
+
+const std::string& shorter(const std::string& a, const std::string& b) { return b.size() < a.size() ? b : a; }
+
+}  // namespace
+
+bool isLead(const Cell& c) { return c.ch != wideTail && c.ch != unknownCh && c.ch > 0x7F && charWidth(c.ch) == 2; }
+
+std::string sgr(const Pen& from, bool known, const Pen& to, int colors) {
+    std::string codes;
+    auto add = [&](int code) {
+        if (!codes.empty()) codes += ';';
+        codes += std::to_string(code);
+    };
+    // Switching an attribute off: ECMA-48's reset codes where the terminal has colours (the
+    // VT100 knows only the full reset).
+    const bool offNeeded = (from.bold && !to.bold) || (from.dim && !to.dim) || (from.blink && !to.blink) ||
+                           (from.reverse && !to.reverse) || (from.fg >= 0 && to.fg < 0) || (from.bg >= 0 && to.bg < 0);
+    Pen base = from;
+    if (!known || (offNeeded && colors == 0)) {
+        add(0);
+        base = Pen{};
+    } else {
+        if ((base.bold && !to.bold) || (base.dim && !to.dim)) {
+            add(22);
+            base.bold = base.dim = false;
+        }
+        if (base.blink && !to.blink) add(25), base.blink = false;
+        if (base.reverse && !to.reverse) add(27), base.reverse = false;
+    }
+    if (to.bold && !base.bold) add(1);
+    if (to.dim && !base.dim) add(2);
+    if (to.blink && !base.blink) add(5);
+    if (to.reverse && !base.reverse) add(7);
+    if (to.fg != base.fg) add(to.fg < 0 ? 39 : to.fg < 8 ? 30 + to.fg : 90 + to.fg - 8);
+    if (to.bg != base.bg) add(to.bg < 0 ? 49 : 40 + to.bg);
+    if (codes.empty()) return {};
+    if (codes == "0") codes.clear();
+    return std::string(seq::csi) + codes + seq::sgrEnd;
+}
+
+void normaliseFrame(const ScreenBuffer& frame, const Picture& pic, bool utf8, std::vector<Cell>& want) {
+    const int w = pic.size.x, h = pic.size.y;
+    want = pic.cells;
+    const int fw = std::min(w, frame.size().x), fh = std::min(h, frame.size().y);
+    for (int y = 0; y < fh; ++y) {
+        for (int x = 0; x < fw; ++x) {
+            Cell c = frame.at(x, y);
+            const bool tailNext = x + 1 < fw && frame.at(x + 1, y).ch == wideTail;
+            if (c.ch == wideTail) {
+                const Cell& before = x > 0 ? frame.at(x - 1, y) : c;
+                const bool leadBefore = x > 0 && before.ch != wideTail && printable(before.ch) && charWidth(before.ch) == 2;
+                if (!(utf8 && leadBefore)) c.ch = U' ', c.marks = {};
+                else c.marks = {};
+            } else if (!printable(c.ch)) {
+                c.ch = U' ', c.marks = {};
+            } else if (!utf8) {
+                c.ch = static_cast<unsigned char>(unicodeToAscii(c.ch));
+                if (!printable(c.ch)) c.ch = U'?';
+                c.marks = {};
+            } else {
+                const int width = charWidth(c.ch);
+                if (width < 0) c.ch = U'?';
+                else if (width == 0 || (width == 2 && !tailNext)) c.ch = U' ', c.marks = {};
+                for (char32_t& m : c.marks)
+                    if (m != 0 && (!printable(m) || charWidth(m) != 0)) m = 0;
+                if (c.marks[0] == 0) c.marks[1] = 0;
+            }
+            if (isBlank(c)) c.attr &= 0x70;  // a blank shows only its background
+            want[static_cast<std::size_t>(y) * w + x] = c;
+        }
+    }
+}
+
+void mendWideHalves(Picture& pic, int y) {
+    for (int x = 0; x < pic.size.x; ++x) {
+        Cell& c = pic.at(x, y);
+        if (isTail(c) && (x == 0 || !isLead(pic.at(x - 1, y)))) c.ch = unknownCh;
+        if (isLead(c) && (x + 1 >= pic.size.x || !isTail(pic.at(x + 1, y)))) c.ch = unknownCh;
+    }
+}
+
+std::string Draw::param(const std::string& cap, int a, int b) const {
+    if (cap.empty() || !caps.param) return {};
+    return caps.param(cap, a, b);
+}
+
+std::string Draw::cellText(const Cell& c) const {
+    std::string s;
+    if (c.ch < 0x80) {
+        s += static_cast<char>(c.ch);
+    } else {
+        appendUtf8(s, c.ch);
+    }
+    for (char32_t m : c.marks)
+        if (m) appendUtf8(s, m);
+    return s;
+}
+
+int Draw::wrapColumn(int x) const {
+    if (pic.marginsOn && pic.right >= 0 && x <= pic.right) return pic.right;
+    return pic.size.x - 1;
+}
+
+bool Draw::penFits(const Cell& c) const {
+    if (!pic.penKnown) return false;
+    const Pen p = writer.penOf(c.attr);
+    if (!isBlank(c)) return pic.pen == p;
+    return pic.pen.bg == p.bg && pic.pen.reverse == p.reverse;
+}
+
+std::string Draw::penChange(const Pen& to) const { return sgr(pic.pen, pic.penKnown, to, caps.colors); }
+
+void Draw::setPen(const Pen& to) {
+    out += penChange(to);
+    pic.pen = to;
+    pic.penKnown = true;
+}
+
+void Draw::penFor(const Cell& c) {
+    if (penFits(c)) return;
+    Pen to = writer.penOf(c.attr);
+    if (isBlank(c) && pic.penKnown) {  // keep the foreground: the next text may want it
+        Pen keep = pic.pen;
+        keep.bg = to.bg;
+        keep.reverse = to.reverse;
+        if (penChange(keep).size() < penChange(to).size()) to = keep;
+    }
+    setPen(to);
+}
+
+// Horizontal moves; y is the row passed over, or -1 where printing it is no way to move.
+static std::string moveAlong(const Draw& d, int from, int to, int y, bool crAllowed) {
+    if (from == to) return {};
+    const TerminalCaps& c = d.caps;
+    std::string best = d.param(c.hpa, to);
+    auto consider = [&](std::string s) {
+        if (!s.empty() && (best.empty() || s.size() < best.size())) best = std::move(s);
+    };
+    const int n = to - from;
+    if (n > 0) {
+        consider(d.param(c.cuf, n));
+        if (!c.cuf1.empty() && n <= 4) consider(repeat(c.cuf1, n));
+        // Printing what the terminal already shows there, where that is shorter.
+        if (n <= 12 && y >= 0 && to <= d.wrapColumn(from)) {
+            std::string text;
+            bool ok = true;
+            for (int x = from; x < to && ok; ++x) {
+                const Cell& cell = d.pic.at(x, y);
+                ok = cell.ch != unknownCh && !isTail(cell) && !isLead(cell) && d.penFits(cell) && d.wanted(x, y) == cell;
+                if (ok) text += d.cellText(cell);
+            }
+            if (ok) consider(text);
+        }
+    } else {
+        consider(d.param(c.cub, -n));
+        if (!c.cub1.empty() && -n <= 4) consider(repeat(c.cub1, -n));
+    }
+    if (crAllowed && !c.cr.empty() && to < from) {
+        std::string s = c.cr;
+        if (to > 0) {
+            std::string rest = d.param(c.cuf, to);
+            if (!c.cuf1.empty() && to <= 4) rest = rest.empty() ? repeat(c.cuf1, to) : shorter(rest, repeat(c.cuf1, to));
+            if (rest.empty()) s.clear();
+            else s += rest;
+        }
+        consider(s);
+    }
+    return best;
+}
+
+std::string Draw::moveTo(int x, int y) const {
+    std::string best = param(caps.cup, y, x);
+    if (pic.cx < 0 || pic.cy < 0) return best;
+    if (pic.cx == x && pic.cy == y) return {};
+    const bool crAllowed = !(pic.marginsOn && pic.left > 0);
+    auto consider = [&](std::string s, bool possible) {
+        if (possible && (best.empty() || s.size() < best.size())) best = std::move(s);
+    };
+    std::vector<std::string> verticals;  // ways to reach row y keeping the column
+    const int n = y - pic.cy;
+    if (n == 0) {
+        verticals.push_back({});
+    } else {
+        if (!caps.vpa.empty()) verticals.push_back(param(caps.vpa, y));
+        if (n > 0) {
+            if (!caps.cud.empty()) verticals.push_back(param(caps.cud, n));
+            if (!caps.cud1.empty() && n <= 4) verticals.push_back(repeat(caps.cud1, n));
+        } else {
+            if (!caps.cuu.empty()) verticals.push_back(param(caps.cuu, -n));
+            if (!caps.cuu1.empty() && -n <= 4) verticals.push_back(repeat(caps.cuu1, -n));
+        }
+    }
+    for (const std::string& v : verticals) {
+        // Only on its own row are the cells passed over the ones between.
+        std::string h = moveAlong(*this, pic.cx, x, n == 0 ? y : -1, crAllowed);
+        consider(v + h, pic.cx == x || !h.empty());
+    }
+    return best;
+}
+
+void Draw::goTo(int x, int y) {
+    out += moveTo(x, y);
+    pic.cx = x;
+    pic.cy = y;
+}
+
+void Draw::printCell(int x, int y) {
+    const Cell& c = wanted(x, y);
+    const int w = pic.size.x;
+    const bool lead = isLead(c) && x + 1 < w && isTail(wanted(x + 1, y));
+    // The last cell of a terminal that scrolls when it is written cannot be drawn.
+    if (!caps.eatsNewline && caps.autoMargin && y == pic.size.y - 1 && x + (lead ? 1 : 0) >= w - 1) {
+        pic.at(x, y) = c;
+        return;
+    }
+    if (pic.cx != x || pic.cy != y) goTo(x, y);
+    if (lead && pic.marginsOn && pic.right >= 0 && x == pic.right) {  // it would wrap at the margin
+        out += seq::marginsFull;
+        pic.left = 0, pic.right = -1;
+        pic.cx = pic.cy = -1;  // DECSLRM homes the cursor
+        goTo(x, y);
+    }
+    penFor(c);
+    out += cellText(c);
+    const int wrapAt = wrapColumn(x);
+    // A narrow character over half of a wide one wipes its other half.
+    if (!lead && x + 1 < w && isTail(pic.at(x + 1, y))) pic.at(x + 1, y).ch = unknownCh;
+    if (isTail(pic.at(x, y)) && x > 0) pic.at(x - 1, y).ch = unknownCh;
+    pic.at(x, y) = c;
+    if (lead) pic.at(x + 1, y) = wanted(x + 1, y);
+    const int last = x + (lead ? 1 : 0);
+    pic.cx = last >= wrapAt ? -1 : last + 1;
+    if (pic.cx < 0) pic.cy = -1;
+}
+
+bool Draw::eraseRest(int x, int y) {
+    const Cell& first = wanted(x, y);
+    if (caps.el.empty() || !isBlank(first) || (pic.marginsOn && pic.right >= 0)) return false;
+    const Pen to = writer.penOf(first.attr);
+    if (caps.colors > 0 ? !caps.bce : to.reverse) return false;
+    int n = 0;
+    for (int i = x; i < pic.size.x; ++i) {
+        const Cell& c = wanted(i, y);
+        if (!isBlank(c) || c.attr != first.attr) return false;
+        if (!(pic.at(i, y) == c)) n = i - x + 1;
+    }
+    const bool fits = pic.penKnown && pic.pen.bg == to.bg && !pic.pen.reverse;
+    const std::size_t eraseCost = (fits ? 0 : penChange(to).size()) + caps.el.size();
+    const std::size_t printCost = (penFits(first) ? 0 : penChange(to).size()) + static_cast<std::size_t>(n);
+    if (printCost <= eraseCost) return false;
+    goTo(x, y);
+    if (!fits) setPen(to);
+    out += caps.el;
+    for (int i = x; i < pic.size.x; ++i) pic.at(i, y) = wanted(i, y);
+    return true;
+}
+
+int Draw::eraseRun(int x, int y, int end) {
+    const Cell& first = wanted(x, y);
+    if (caps.ech.empty() || !isBlank(first) || caps.colors == 0 || !caps.bce) return x;
+    int e = x;
+    while (e < end && isBlank(wanted(e, y)) && wanted(e, y).attr == first.attr) ++e;
+    const int n = e - x;
+    if (n < 5) return x;
+    const Pen to = writer.penOf(first.attr);
+    const bool fits = pic.penKnown && pic.pen.bg == to.bg && !pic.pen.reverse;
+    Picture from = pic;
+    from.cx = x, from.cy = y;
+    std::string scratch;
+    Draw probe{caps, writer, from, scratch, want};
+    const std::size_t skip = e < pic.size.x ? probe.moveTo(e, y).size() : 0;
+    const std::size_t eraseCost = (fits ? 0 : penChange(to).size()) + param(caps.ech, n).size() + skip;
+    const std::size_t printCost = (penFits(first) ? 0 : penChange(to).size()) + static_cast<std::size_t>(n);
+    if (eraseCost >= printCost) return x;
+    goTo(x, y);
+    if (!fits) setPen(to);
+    out += param(caps.ech, n);
+    for (int i = x; i < e; ++i) {
+        if (isTail(pic.at(i, y)) && i > 0) pic.at(i - 1, y).ch = unknownCh;
+        pic.at(i, y) = wanted(i, y);
+    }
+    if (e < pic.size.x && isTail(pic.at(e, y))) pic.at(e, y).ch = unknownCh;
+    return e;
+}
+
+void Draw::drawRow(int y) {
+    const int w = pic.size.x;
+    std::vector<char> changed(static_cast<std::size_t>(w));
+    for (int x = 0; x < w; ++x) changed[x] = !(pic.at(x, y) == wanted(x, y));
+    // A wide character is drawn whole: a change to either half, in the frame or on the
+    // terminal, redraws both.
+    for (bool again = true; again;) {
+        again = false;
+        for (int x = 0; x < w; ++x) {
+            if (!changed[x]) continue;
+            auto mark = [&](int i) {
+                if (i >= 0 && i < w && !changed[i]) changed[i] = again = true;
+            };
+            if (isTail(wanted(x, y)) || isTail(pic.at(x, y))) mark(x - 1);
+            if (isLead(wanted(x, y)) || isLead(pic.at(x, y))) mark(x + 1);
+        }
+    }
+    for (int x = 0; x < w;) {
+        if (!changed[x]) {
+            ++x;
+            continue;
+        }
+        if (eraseRest(x, y)) return;
+        int end = x;
+        while (end < w && changed[end]) ++end;
+        if (int next = eraseRun(x, y, end); next > x) {
+            x = next;
+            continue;
+        }
+        if (isTail(wanted(x, y))) {  // its lead was drawn with it
+            ++x;
+            continue;
+        }
+        printCell(x, y);
+        x += isLead(wanted(x, y)) && x + 1 < w && isTail(wanted(x + 1, y)) ? 2 : 1;
+    }
+}
+
+}  // namespace writer
+
+using namespace writer;
+
+TerminalWriter::TerminalWriter(TerminalCaps caps) : caps_(std::move(caps)) {}
+
+TerminalWriter::Pen TerminalWriter::penOf(std::uint8_t attr) const {
+    Pen p;
+    const int fg = attr & 0x0F, bg = (attr >> 4) & 7;
+    p.blink = (attr & 0x80) != 0;
+    if (caps_.colors >= 16) {
+        p.fg = static_cast<std::int8_t>(ansiColor(fg));
+        p.bg = static_cast<std::int8_t>(ansiColor(bg));
+    } else if (caps_.colors >= 8) {
+        p.fg = static_cast<std::int8_t>(ansiColor(fg & 7));
+        p.bg = static_cast<std::int8_t>(ansiColor(bg));
+        p.bold = (fg & 8) != 0;
+    } else {
+        // Light grey backgrounds (menus, dialogs, the desktop, selections) show reversed;
+        // bright foregrounds bold, dark grey dim.
+        p.reverse = bg == 7;
+        if (fg == 8) p.dim = true;
+        else if (fg & 8) p.bold = true;
+    }
+    return p;
+}
+
+void TerminalWriter::resize(Point size) {
+    pic_.size = size;
+    invalidate();
+}
+
+void TerminalWriter::invalidate() {
+    pic_.cells.assign(static_cast<std::size_t>(std::max(0, pic_.size.x * pic_.size.y)), Cell{unknownCh, 0, {}});
+    pic_.cx = pic_.cy = -1;
+    pic_.penKnown = false;
+    pic_.marginsOn = false;
+    pic_.left = 0, pic_.right = -1;
+    pic_.cursorVisible = pic_.cursorBlock = -1;
+}
+
+// The whole screen erased in the commonest background of the frame's blanks.
+static void clearScreen(Draw& d) {
+    if (d.caps.clear.empty()) return;
+    std::map<int, int> count;
+    for (const Cell& c : d.want)
+        if (isBlank(c)) ++count[c.attr];
+    int best = 0x00, most = -1;
+    for (auto [attr, n] : count)
+        if (n > most) best = attr, most = n;
+    const Pen pen = d.writer.penOf(static_cast<std::uint8_t>(best));
+    d.setPen(pen);
+    d.out += d.caps.clear;
+    d.pic.cx = d.pic.cy = 0;
+    const bool known = d.caps.colors > 0 ? d.caps.bce : !pen.reverse;
+    for (Cell& c : d.pic.cells) c = known ? Cell{U' ', static_cast<std::uint8_t>(best), {}} : Cell{unknownCh, 0, {}};
+}
+
+static void drawCells(Draw& d, bool save, const CursorState& cursor, bool fresh) {
+    if (fresh) clearScreen(d);
+    Pen savedPen = d.pic.pen;
+    bool savedKnown = d.pic.penKnown, saved = false;
+    const int h = d.pic.size.y;
+    for (int y = 0; y < h; ++y) {
+        d.drawRow(y);
+        if (save && !saved && d.pic.cx == cursor.pos.x && d.pic.cy == cursor.pos.y) {
+            d.out += d.caps.sc;
+            saved = true;
+            savedPen = d.pic.pen, savedKnown = d.pic.penKnown;
+        }
+    }
+    if (!cursor.visible) return;
+    const std::string move = d.moveTo(cursor.pos.x, cursor.pos.y);
+    if (saved && d.caps.rc.size() < move.size()) {
+        d.out += d.caps.rc;
+        d.pic.cx = cursor.pos.x, d.pic.cy = cursor.pos.y;
+        if (d.caps.sc == "\x1b" "7") d.pic.pen = savedPen, d.pic.penKnown = savedKnown;  // DECRC restores the rendition
+    } else {
+        d.goTo(cursor.pos.x, cursor.pos.y);
+    }
+}
+
+std::string TerminalWriter::update(const ScreenBuffer& frame, const CursorState& cursorIn) {
+    std::string out;
+    if (pic_.size.x <= 0 || pic_.size.y <= 0) return out;
+    CursorState cursor = cursorIn;
+    cursor.visible = cursor.visible && cursor.pos.x >= 0 && cursor.pos.y >= 0 && cursor.pos.x < pic_.size.x &&
+                     cursor.pos.y < pic_.size.y;
+    std::vector<Cell> want;
+    normaliseFrame(frame, pic_, caps_.utf8, want);
+    const bool fresh = std::all_of(pic_.cells.begin(), pic_.cells.end(), [](const Cell& c) { return c.ch == unknownCh; });
+    if (!cursor.visible && pic_.cursorVisible != 0 && !caps_.civis.empty()) {
+        out += caps_.civis;  // hidden before drawing, so it never flickers across the screen
+        pic_.cursorVisible = 0;
+    }
+    if (!fresh) {  // shifts first; then the cells, with and without a saved cursor
+        Draw shifts{caps_, *this, pic_, out, want};
+        shiftRows(shifts, marginsAllowed_);
+        shiftInRows(shifts, marginsAllowed_);
+    }
+    Picture plain = pic_;
+    std::string plainOut = out;
+    Draw a{caps_, *this, plain, plainOut, want};
+    drawCells(a, false, cursor, fresh);
+    if (cursor.visible && !caps_.sc.empty() && !caps_.rc.empty()) {
+        Picture saving = pic_;
+        std::string savingOut = out;
+        Draw b{caps_, *this, saving, savingOut, want};
+        drawCells(b, true, cursor, fresh);
+        if (savingOut.size() < plainOut.size()) plain = std::move(saving), plainOut = std::move(savingOut);
+    }
+    pic_ = std::move(plain);
+    out = std::move(plainOut);
+    if (cursor.visible) {
+        const int block = cursor.block ? 1 : 0;
+        if (pic_.cursorVisible != 1 || pic_.cursorBlock != block) {
+            // cvvis alone does not show a hidden cursor everywhere (screen's is another mode).
+            if (pic_.cursorVisible != 1 || (caps_.cursorShape.empty() && !cursor.block)) out += caps_.cnorm;
+            if (!caps_.cursorShape.empty() && caps_.param)
+                out += caps_.param(caps_.cursorShape, cursor.block ? 2 : 4, 0);  // steady block / underline
+            else if (cursor.block)
+                out += caps_.cvvis;
+            pic_.cursorVisible = 1;
+            pic_.cursorBlock = block;
+        }
+    }
+    return out;
+}
+
+std::string TerminalWriter::release() {
+    std::string out = seq::attributesOff;
+    if (pic_.marginsOn) out += seq::marginsModeOff;
+    invalidate();
+    return out;
+}
+
+}  // namespace platform

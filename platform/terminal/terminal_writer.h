@@ -1,0 +1,75 @@
+#pragma once
+// The terminal writer: from what the terminal shows now and the next frame, the bytes that turn
+// one into the other, chosen by cost. A pure function over its own picture of the terminal: no
+// I/O, no globals; the backend writes what it returns.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/screen.h"
+
+namespace platform {
+
+// What the terminal can do, from its terminfo description (padding already removed). An empty
+// string is a capability the terminal lacks. `param` expands a parameterised string (tparm).
+struct TerminalCaps {
+    std::string cup, hpa, vpa, cub, cuf, cuu, cud, cub1, cuf1, cuu1, cud1, cr;
+    std::string el, ech, ich, ich1, dch, dch1, csr, ind, ri, indn, rin, sc, rc, clear;
+    std::string civis, cnorm, cvvis, cursorShape;  // cursorShape: Ss
+    bool bce = false;         // erased cells take the current background
+    bool autoMargin = true;   // am
+    bool eatsNewline = true;  // xenl: writing the last column leaves the wrap pending
+    int colors = 0;           // 0 monochrome, 8 (bright foregrounds bold), 16 or more
+    bool utf8 = true;         // otherwise ASCII look-alikes
+    std::string (*param)(const std::string& cap, int p1, int p2) = nullptr;
+};
+
+class TerminalWriter {
+public:
+    explicit TerminalWriter(TerminalCaps caps);
+
+    // The terminal's size; its contents count as unknown afterwards.
+    void resize(Point size);
+    // The terminal's contents, cursor and modes are unknown (a redraw, a resume).
+    void invalidate();
+    // The terminal has said it has left and right margins (DECLRMM): they may be used.
+    void allowMargins(bool on) { marginsAllowed_ = on; }
+    bool marginsAllowed() const { return marginsAllowed_; }
+
+    // The bytes that make the terminal show `frame` with `cursor`.
+    std::string update(const ScreenBuffer& frame, const CursorState& cursor);
+    // The bytes that undo the writer's own modes (margins, scroll region, attributes) before
+    // the terminal is handed back; the picture becomes unknown.
+    std::string release();
+
+    const TerminalCaps& caps() const { return caps_; }
+
+    // The SGR rendition of a PC attribute byte, as the writer sends it.
+    struct Pen {
+        std::int8_t fg = -1, bg = -1;  // ANSI colour numbers; -1 the terminal's default
+        bool bold = false, dim = false, blink = false, reverse = false;
+        friend bool operator==(const Pen&, const Pen&) = default;
+    };
+    Pen penOf(std::uint8_t attr) const;
+
+    // Internal state, public for the helpers in the implementation files.
+    struct Picture {
+        Point size;
+        std::vector<Cell> cells;
+        int cx = -1, cy = -1;  // the cursor; -1 unknown (also a pending wrap)
+        Pen pen;
+        bool penKnown = false;
+        bool marginsOn = false;  // DECLRMM set
+        int left = 0, right = -1;  // the left and right margins; right -1: the full width
+        int cursorVisible = -1, cursorBlock = -1;  // -1 unknown
+        Cell& at(int x, int y) { return cells[static_cast<std::size_t>(y) * size.x + x]; }
+        const Cell& at(int x, int y) const { return cells[static_cast<std::size_t>(y) * size.x + x]; }
+    };
+
+private:
+    TerminalCaps caps_;
+    Picture pic_;
+    bool marginsAllowed_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+#pragma once
+// Shared by the writer's implementation files: the drawing context and its building blocks.
+#include <string>
+#include <vector>
+
+#include "terminal_writer.h"
+
+namespace platform::writer {
+
+// Every sequence the writer sends that terminfo does not describe, in one place.
+namespace seq {
+constexpr const char* csi = "\x1b[";
+constexpr const char* sgrEnd = "m";        // SGR: CSI Ps ; Ps ... m, foreground and background together
+constexpr const char* marginsModeOn = "\x1b[?69h";   // DECLRMM: left and right margins may be set
+constexpr const char* marginsModeOff = "\x1b[?69l";  // resets the margins too
+constexpr const char* marginsFull = "\x1b[s";        // DECSLRM without parameters (only while DECLRMM is set)
+constexpr const char* regionFull = "\x1b[r";         // DECSTBM without parameters: the whole screen
+constexpr const char* attributesOff = "\x1b[0m";
+}  // namespace seq
+
+// A cell the terminal's contents are not known for: never equal to a frame's cell.
+constexpr char32_t unknownCh = 0xFFFFFFFF;
+inline bool isBlank(const Cell& c) { return c.ch == U' ' && c.marks[0] == 0; }
+inline bool isTail(const Cell& c) { return c.ch == wideTail; }
+bool isLead(const Cell& c);
+
+using Picture = TerminalWriter::Picture;
+using Pen = TerminalWriter::Pen;
+
+// One update being drawn: the picture it changes and the bytes so far.
+struct Draw {
+    const TerminalCaps& caps;
+    const TerminalWriter& writer;
+    Picture& pic;
+    std::string& out;
+    const std::vector<Cell>& want;  // the normalised frame over the whole terminal
+
+    const Cell& wanted(int x, int y) const { return want[static_cast<std::size_t>(y) * pic.size.x + x]; }
+    std::string param(const std::string& cap, int a, int b = 0) const;
+    // The cheapest bytes that move the cursor to (x, y), without sending them.
+    std::string moveTo(int x, int y) const;
+    void goTo(int x, int y);
+    // Changes the rendition to the attribute's, or only its background for a blank.
+    void penFor(const Cell& c);
+    std::string penChange(const Pen& to) const;
+    void setPen(const Pen& to);
+    bool penFits(const Cell& c) const;  // printing `c` needs no change of rendition
+    // The column where printing leaves a pending wrap, for the cursor at x.
+    int wrapColumn(int x) const;
+    void printCell(int x, int y);
+    void drawRow(int y);
+    bool eraseRest(int x, int y);   // EL, when the rest of the row is blanks of one background
+    int eraseRun(int x, int y, int end);  // ECH over blanks; the first column after them, or x
+    std::string cellText(const Cell& c) const;
+};
+
+std::string sgr(const Pen& from, bool known, const Pen& to, int colors);
+void normaliseFrame(const ScreenBuffer& frame, const Picture& pic, bool utf8, std::vector<Cell>& want);
+// After a shift of cells in the picture, halves of wide characters left alone become unknown.
+void mendWideHalves(Picture& pic, int y);
+
+// Shifts the changed stretches need: insert/delete character in a row, a rectangle scrolled.
+void shiftRows(Draw& d, bool marginsAllowed);
+void shiftInRows(Draw& d, bool marginsAllowed);
+
+}  // namespace platform::writer

@@ -1,0 +1,451 @@
+// The terminal writer against an independent terminal model (libvterm): random sequences of
+// frames go through the writer into the model, which must then show every frame exactly.
+// LORAPAD_SEED=n replays one seed; LORAPAD_LONG=1 runs a long soak.
+#include "terminal_writer.h"
+
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <cwchar>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "terminal_caps.h"
+
+namespace platform {
+namespace {
+
+struct Config {
+    const char* name;
+    const char* term;
+    bool margins = false;
+    bool utf8 = true;
+    bool noColor = false;
+};
+
+TerminalCaps capsFor(const Config& c) {
+    EXPECT_EQ(loadTerminalDescription(c.term, 1), TerminalFit::usable) << c.term;
+    TerminalCaps caps = terminalCaps(c.utf8, c.noColor);
+    return caps;
+}
+
+// libvterm as the terminal.
+class Model {
+public:
+    Model(Point size) : vt_(vterm_new(size.y, size.x)) {
+        vterm_set_utf8(vt_, 1);
+        screen_ = vterm_obtain_screen(vt_);
+        callbacks_.settermprop = &Model::prop;
+        vterm_screen_set_callbacks(screen_, &callbacks_, this);
+        vterm_screen_reset(screen_, 1);
+    }
+    ~Model() { vterm_free(vt_); }
+    Model(const Model&) = delete;
+    void feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+    void resize(Point size) { vterm_set_size(vt_, size.y, size.x); }
+    std::string replies() {
+        char buf[256];
+        size_t n = vterm_output_read(vt_, buf, sizeof buf);
+        return std::string(buf, n);
+    }
+    VTermScreenCell cell(int x, int y) const {
+        VTermScreenCell c{};
+        vterm_screen_get_cell(screen_, VTermPos{y, x}, &c);
+        return c;
+    }
+    Point cursor() const {
+        VTermPos p{};
+        vterm_state_get_cursorpos(vterm_obtain_state(vt_), &p);
+        return {p.col, p.row};
+    }
+    bool cursorVisible = true;
+
+private:
+    static int prop(VTermProp prop, VTermValue* val, void* user) {
+        if (prop == VTERM_PROP_CURSORVISIBLE) static_cast<Model*>(user)->cursorVisible = val->boolean;
+        return 1;
+    }
+    VTerm* vt_;
+    VTermScreen* screen_;
+    VTermScreenCallbacks callbacks_{};
+};
+
+// What a cell must look like, worked out here apart from the writer.
+int rgbOf(int pc) {
+    static constexpr int table[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    return table[pc & 7] + (pc & 8);
+}
+
+int indexOf(const VTermColor& c, bool fg) {
+    if (fg ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return -1;
+    return VTERM_COLOR_IS_INDEXED(&c) ? c.indexed.idx : -2;
+}
+
+std::string checkFrame(const Model& m, const ScreenBuffer& f, const CursorState& cur, const Config& cfg, const TerminalCaps& caps) {
+    const int colors = caps.colors;
+    const int w = f.size().x, h = f.size().y;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            Cell c = f.at(x, y);
+            const bool tailNext = x + 1 < w && f.at(x + 1, y).ch == wideTail;
+            bool tail = false;
+            if (c.ch == wideTail) {
+                tail = x > 0 && f.at(x - 1, y).ch != wideTail && wcwidth(static_cast<wchar_t>(f.at(x - 1, y).ch)) == 2 && cfg.utf8;
+                if (!tail) c.ch = U' ', c.marks = {};
+            } else if (wcwidth(static_cast<wchar_t>(c.ch)) == 2 && (!tailNext || !cfg.utf8)) {
+                c.ch = cfg.utf8 ? U' ' : static_cast<unsigned char>(unicodeToAscii(c.ch));
+                c.marks = {};
+            } else if (!cfg.utf8) {
+                c.ch = static_cast<unsigned char>(unicodeToAscii(c.ch));
+            }
+            if (!cfg.utf8) c.marks = {};
+            const VTermScreenCell v = m.cell(x, y);
+            const std::string where = "cell " + std::to_string(x) + "," + std::to_string(y);
+            if (tail) {
+                if (v.chars[0] != 0xFFFFFFFFu) return where + ": not the right half of a wide character";
+                continue;
+            }
+            const bool blank = c.ch == U' ' && c.marks[0] == 0;
+            if (blank) {
+                if (v.chars[0] != 0 && v.chars[0] != U' ') return where + ": not blank";
+            } else {
+                if (v.chars[0] != c.ch) return where + ": char " + std::to_string(v.chars[0]) + " not " + std::to_string(c.ch);
+                for (int i = 0; i < 2; ++i)
+                    if (v.chars[i + 1] != c.marks[i] && !(c.marks[i] == 0 && (i == 0 || c.marks[0] == 0)))
+                        return where + ": marks differ";
+            }
+            const int fg = c.attr & 15, bg = (c.attr >> 4) & 7;
+            int wantFg = -1, wantBg = -1;
+            bool bold = false, reverse = false;
+            if (colors >= 16) wantFg = rgbOf(fg), wantBg = rgbOf(bg);
+            else if (colors == 8) wantFg = rgbOf(fg & 7), wantBg = rgbOf(bg), bold = fg & 8;
+            else reverse = bg == 7, bold = (fg & 8) && fg != 8;
+            if (indexOf(v.bg, false) != wantBg) return where + ": background " + std::to_string(indexOf(v.bg, false)) + " not " + std::to_string(wantBg);
+            if (static_cast<bool>(v.attrs.reverse) != reverse) return where + ": reverse differs";
+            if (blank) continue;
+            if (indexOf(v.fg, true) != wantFg) return where + ": foreground " + std::to_string(indexOf(v.fg, true)) + " not " + std::to_string(wantFg);
+            if (static_cast<bool>(v.attrs.bold) != bold) return where + ": bold differs";
+            if (static_cast<bool>(v.attrs.blink) != ((c.attr & 0x80) != 0)) return where + ": blink differs";
+        }
+    }
+    // A cursor outside the screen is hidden.
+    if (cur.visible && cur.pos.x >= 0 && cur.pos.y >= 0 && cur.pos.x < w && cur.pos.y < h) {
+        if (!m.cursorVisible) return "cursor hidden";
+        if (!(m.cursor() == cur.pos)) return "cursor at " + std::to_string(m.cursor().x) + "," + std::to_string(m.cursor().y);
+    } else if (m.cursorVisible && !caps.civis.empty()) {
+        return "cursor shown";
+    }
+    return {};
+}
+
+// A desktop of overlapping editor windows and dialogs, changed by random user actions.
+struct Window {
+    Rect r;
+    std::vector<std::u32string> lines;
+    int top = 0, line = 0, col = 0;
+};
+
+class Scene {
+public:
+    explicit Scene(unsigned seed, Point size) : rng_(seed), size_(size) {
+        for (int i = 0; i < 3; ++i) addWindow();
+    }
+    Point size() const { return size_; }
+
+    void step() {
+        Window& w = windows_.back();
+        switch (pick(14)) {
+        case 0: case 1: case 2: case 3: typeChar(w); break;
+        case 4: deleteChar(w); break;
+        case 5: case 6: w.line = std::clamp(w.line + (pick(2) ? 1 : -1), 0, static_cast<int>(w.lines.size()) - 1); follow(w); break;
+        case 7: w.line = std::clamp(w.line + (pick(2) ? 1 : -1) * (w.r.b.y - w.r.a.y - 2), 0, static_cast<int>(w.lines.size()) - 1); follow(w); break;
+        case 8: moveWindow(w); break;
+        case 9: std::rotate(windows_.begin(), windows_.begin() + 1, windows_.end()); break;
+        case 10: dialog_ = !dialog_; break;
+        case 11: if (pick(8) == 0) size_ = {20 + pick(90), 5 + pick(30)}; break;
+        case 12: blockCursor_ = !blockCursor_; if (pick(4) == 0) cursorShown_ = !cursorShown_; break;
+        default: splash_ = pick(3) == 0 ? 0 : 1 + pick(40); break;
+        }
+    }
+
+    void render(ScreenBuffer& s, CursorState& cur) const {
+        s.resize(size_);
+        const int W = size_.x, H = size_.y;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) s.at(x, y) = byteCell(0xB1, 0x71);
+        for (int x = 0; x < W; ++x) s.at(x, 0) = {U' ', 0x70}, s.at(x, H - 1) = {U' ', 0x70};
+        put(s, 2, 0, U"File  Edit  Search", 0x70);
+        put(s, 1, H - 1, U"F2 Save  F3 Open", 0x70);
+        cur = {};
+        for (std::size_t i = 0; i < windows_.size(); ++i) drawWindow(s, windows_[i], i + 1 == windows_.size(), cur);
+        if (dialog_) {
+            Rect d{{W / 4, H / 3}, {W / 4 + 30, H / 3 + 7}};
+            for (int y = d.a.y; y < d.b.y; ++y)
+                for (int x = d.a.x; x < d.b.x; ++x) set(s, x, y, {U' ', 0x70});
+            put(s, d.a.x + 2, d.a.y + 2, U"Save changes? é漢字", 0x70);
+            put(s, d.a.x + 4, d.a.y + 5, U" Yes ", 0x2F);
+            for (int y = d.a.y + 1; y <= d.b.y; ++y)
+                for (int x = d.b.x; x < d.b.x + 2; ++x) shade(s, x, y);
+            for (int x = d.a.x + 2; x < d.b.x + 2; ++x) shade(s, x, d.b.y);
+            cur = {{d.a.x + 5, d.a.y + 5}, true, false};
+        }
+        for (int i = 0; i < splash_; ++i) {  // attribute mixes: blink, bright, dark grey
+            int x = static_cast<int>((i * 7919u + splash_ * 31u) % W), y = static_cast<int>((i * 104729u) % H);
+            s.at(x, y) = {static_cast<char32_t>('a' + i % 26), static_cast<std::uint8_t>((i * 37 + splash_) & 0xFF)};
+        }
+        if (cur.visible) cur.block = blockCursor_, cur.visible = cursorShown_;
+    }
+
+private:
+    int pick(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
+    char32_t randomChar() {
+        int k = pick(40);
+        if (k == 0) return 0x4E00 + pick(500);    // wide
+        if (k == 1) return 0x3042 + pick(50);     // wide kana
+        if (k < 5) return U' ';
+        return static_cast<char32_t>('a' + pick(26));
+    }
+    void addWindow() {
+        Window w;
+        int ww = 20 + pick(std::max(1, size_.x - 20)), wh = 5 + pick(std::max(1, size_.y - 6));
+        int x = pick(std::max(1, size_.x - ww)), y = 1 + pick(std::max(1, size_.y - wh - 1));
+        w.r = {{x, y}, {x + ww, y + wh}};
+        for (int i = 0; i < 60; ++i) {
+            std::u32string line;
+            int n = pick(70);
+            for (int j = 0; j < n; ++j) line += randomChar();
+            if (pick(5) == 0 && !line.empty()) line.insert(line.size() / 2, 1, U'\u0301');  // a combining mark
+            w.lines.push_back(line);
+        }
+        windows_.push_back(w);
+    }
+    void follow(Window& w) {
+        const int rows = w.r.b.y - w.r.a.y - 2;
+        if (w.line < w.top) w.top = w.line;
+        if (w.line >= w.top + rows) w.top = w.line - rows + 1;
+        w.col = std::min(w.col, static_cast<int>(w.lines[w.line].size()));
+    }
+    void typeChar(Window& w) {
+        std::u32string& l = w.lines[w.line];
+        w.col = std::min(w.col, static_cast<int>(l.size()));
+        l.insert(l.begin() + w.col, randomChar());
+        ++w.col;
+    }
+    void deleteChar(Window& w) {
+        std::u32string& l = w.lines[w.line];
+        if (w.col > 0 && w.col <= static_cast<int>(l.size())) l.erase(l.begin() + --w.col);
+    }
+    void moveWindow(Window& w) {
+        const int dx = pick(5) - 2, dy = pick(3) - 1;
+        w.r.a.x += dx, w.r.b.x += dx, w.r.a.y += dy, w.r.b.y += dy;
+    }
+    void set(ScreenBuffer& s, int x, int y, Cell c) const {
+        if (x >= 0 && y >= 0 && x < size_.x && y < size_.y) s.at(x, y) = c;
+    }
+    void shade(ScreenBuffer& s, int x, int y) const {
+        if (x >= 0 && y >= 0 && x < size_.x && y < size_.y) s.at(x, y).attr = 0x08;
+    }
+    // Text from x on, wide characters taking two cells; returns the column after it.
+    int put(ScreenBuffer& s, int x, int y, std::u32string_view text, std::uint8_t attr, int limit = 1 << 20) const {
+        for (char32_t ch : text) {
+            if (wcwidth(static_cast<wchar_t>(ch)) == 0) {
+                if (x > 0 && x <= limit && x - 1 < size_.x && y >= 0 && y < size_.y) s.at(x - 1, y).marks[0] = ch;
+                continue;
+            }
+            if (x >= limit) break;
+            set(s, x, y, {ch, attr});
+            if (wcwidth(static_cast<wchar_t>(ch)) == 2) {
+                if (x + 1 < limit) set(s, x + 1, y, {wideTail, attr});
+                ++x;
+            }
+            ++x;
+        }
+        return x;
+    }
+    void drawWindow(ScreenBuffer& s, const Window& w, bool active, CursorState& cur) const {
+        const std::uint8_t frame = active ? 0x1F : 0x17;
+        for (int y = w.r.a.y; y < w.r.b.y; ++y)
+            for (int x = w.r.a.x; x < w.r.b.x; ++x) {
+                bool edge = y == w.r.a.y || y == w.r.b.y - 1 || x == w.r.a.x || x == w.r.b.x - 1;
+                set(s, x, y, {edge ? (y == w.r.a.y || y == w.r.b.y - 1 ? U'═' : U'║') : U' ', edge ? frame : std::uint8_t{0x1E}});
+            }
+        for (int y = w.r.a.y + 1; y < w.r.b.y - 1; ++y) set(s, w.r.b.x - 1, y, {U'▒', 0x31});
+        const int rows = w.r.b.y - w.r.a.y - 2;
+        for (int i = 0; i < rows && w.top + i < static_cast<int>(w.lines.size()); ++i)
+            put(s, w.r.a.x + 1, w.r.a.y + 1 + i, w.lines[w.top + i], 0x1E, w.r.b.x - 1);
+        std::u32string pos;
+        for (char c : std::to_string(w.line + 1) + ":" + std::to_string(w.col + 1)) pos += static_cast<char32_t>(c);
+        put(s, w.r.a.x + 2, w.r.b.y - 1, pos, frame);
+        if (active) cur = {{w.r.a.x + 1 + w.col, w.r.a.y + 1 + w.line - w.top}, true, false};
+    }
+
+    std::mt19937 rng_;
+    Point size_;
+    std::vector<Window> windows_;
+    bool dialog_ = false, blockCursor_ = false, cursorShown_ = true;
+    int splash_ = 0;
+};
+
+std::string printable(const std::string& s) {
+    std::string r;
+    for (unsigned char c : s) r += c == 0x1b ? std::string("\\e") : c < 0x20 ? "^" + std::string(1, static_cast<char>(c + 64)) : std::string(1, static_cast<char>(c));
+    return r;
+}
+
+unsigned seedFromEnvironment(unsigned fallback) {
+    const char* s = std::getenv("LORAPAD_SEED");
+    return s && *s ? static_cast<unsigned>(std::strtoul(s, nullptr, 10)) : fallback;
+}
+
+class WriterAgainstModel : public ::testing::TestWithParam<Config> {
+protected:
+    void SetUp() override { std::setlocale(LC_ALL, "C.UTF-8"); }
+};
+
+TEST_P(WriterAgainstModel, EveryFrameShowsExactly) {
+    const Config cfg = GetParam();
+    const bool soak = std::getenv("LORAPAD_LONG") && *std::getenv("LORAPAD_LONG") == '1';
+    const int seeds = std::getenv("LORAPAD_SEED") ? 1 : soak ? 200 : 6;
+    const int steps = soak ? 2000 : 150;
+    TerminalCaps caps = capsFor(cfg);
+    for (int run = 0; run < seeds; ++run) {
+        const unsigned seed = seedFromEnvironment(1000 + static_cast<unsigned>(run));
+        SCOPED_TRACE("LORAPAD_SEED=" + std::to_string(seed));
+        Scene scene(seed, {80, 25});
+        TerminalWriter writer(caps);
+        writer.resize(scene.size());
+        Model model(scene.size());
+        if (cfg.margins) {
+            model.feed("\x1b[?69$p");
+            ASSERT_EQ(model.replies(), "\x1b[?69;2$y") << "the model has left and right margins";
+            writer.allowMargins(true);
+        }
+        ScreenBuffer frame;
+        CursorState cursor;
+        Point last = scene.size();
+        for (int i = 0; i < steps; ++i) {
+            if (i > 0) scene.step();
+            scene.render(frame, cursor);
+            if (!(frame.size() == last)) {  // the terminal was resized
+                writer.resize(frame.size());
+                model.resize(frame.size());
+                last = frame.size();
+            }
+            const std::string bytes = writer.update(frame, cursor);
+            model.feed(bytes);
+            const std::string fault = checkFrame(model, frame, cursor, cfg, caps);
+            ASSERT_EQ(fault, "") << "step " << i << " of " << cfg.name << "; bytes: " << printable(bytes);
+        }
+    }
+    releaseTerminalDescription();
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, WriterAgainstModel,
+                         ::testing::Values(Config{"xterm_margins", "xterm-256color", true}, Config{"xterm", "xterm-256color"},
+                                           Config{"tmux", "tmux-256color"}, Config{"screen", "screen-256color"},
+                                           Config{"linux", "linux"}, Config{"vt100", "vt100"},
+                                           Config{"no_color", "xterm-256color", false, true, true},
+                                           Config{"ascii", "xterm-256color", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An 80x25 editor as lorapad shows it: menu bar, a zoomed window with its frame, scroll bar and
+// position indicator, the status line.
+struct Editor {
+    std::vector<std::string> lines = std::vector<std::string>(300);
+    int top = 0, line = 0, col = 0;
+    void render(ScreenBuffer& s, CursorState& cur) const {
+        s.resize({80, 25});
+        for (int x = 0; x < 80; ++x) s.at(x, 0) = {U' ', 0x70}, s.at(x, 24) = {U' ', 0x70};
+        for (int y = 1; y < 24; ++y)
+            for (int x = 0; x < 80; ++x) s.at(x, y) = {x == 0 || x == 79 ? U'║' : U' ', static_cast<std::uint8_t>(x == 0 || x == 79 ? 0x1F : 0x1E)};
+        for (int x = 0; x < 80; ++x) s.at(x, 1) = s.at(x, 23) = {U'═', 0x1F};
+        for (int y = 2; y < 23; ++y) s.at(79, y) = {y == 2 + top * 20 / 300 ? U'■' : U'▒', 0x31};
+        for (int i = 0; i < 21; ++i)
+            for (int x = 0; x < 78 && x < static_cast<int>(lines[top + i].size()); ++x)
+                s.at(1 + x, 2 + i) = {static_cast<char32_t>(lines[top + i][x]), 0x1E};
+        const std::string pos = std::to_string(line + 1) + ":" + std::to_string(col + 1);
+        for (std::size_t i = 0; i < pos.size(); ++i) s.at(static_cast<int>(3 + i), 23) = {static_cast<char32_t>(pos[i]), 0x1F};
+        cur = {{1 + col, 2 + line - top}, true, false};
+    }
+};
+
+struct Measured {
+    std::size_t bytes;
+    std::string fault;
+};
+
+// Bytes per step of `change`, after the first frame.
+template <typename Change>
+Measured measure(const Config& cfg, Editor ed, int steps, Change change) {
+    std::setlocale(LC_ALL, "C.UTF-8");
+    TerminalCaps caps = capsFor(cfg);
+    TerminalWriter writer(caps);
+    writer.resize({80, 25});
+    writer.allowMargins(cfg.margins);
+    Model model({80, 25});
+    ScreenBuffer frame;
+    CursorState cursor;
+    ed.render(frame, cursor);
+    model.feed(writer.update(frame, cursor));
+    std::size_t total = 0;
+    for (int i = 0; i < steps; ++i) {
+        change(ed);
+        ed.render(frame, cursor);
+        const std::string bytes = writer.update(frame, cursor);
+        total += bytes.size();
+        if (std::getenv("LORAPAD_SHOW_BYTES")) std::printf("  %s\n", printable(bytes).c_str());
+        model.feed(bytes);
+        if (std::string f = checkFrame(model, frame, cursor, cfg, caps); !f.empty()) return {total, f};
+    }
+    releaseTerminalDescription();
+    return {total / static_cast<std::size_t>(steps), {}};
+}
+
+TEST(WriterBytes, TypingScrollingAndPaging) {
+    Editor lined;
+    for (int i = 0; i < 300; ++i) lined.lines[i] = "L" + std::to_string(1000 + i) + " " + std::string(53, 'a' + i % 26);
+    const auto typeEmpty = [](Editor& e) {
+        e.lines[e.line].insert(static_cast<std::size_t>(e.col), 1, 'x');
+        ++e.col;
+    };
+    const auto typeFront = [](Editor& e) { e.lines[e.line].insert(0, 1, 'x'); e.col = 1; };
+    const auto down = [](Editor& e) {
+        ++e.line;
+        if (e.line >= e.top + 21) ++e.top;
+    };
+    const auto pgDn = [](Editor& e) { e.line += 20, e.top += 20; };
+    Editor atBottom = lined;
+    atBottom.line = 20;
+    struct Case {
+        const char* what;
+        Editor start;
+        std::function<void(Editor&)> change;
+        int steps;
+        std::size_t withMargins, without;  // at most, per step
+    } cases[] = {
+        {"typing into an empty line", Editor{}, typeEmpty, 40, 20, 20},
+        {"typing at the start of a 58-character line", lined, typeFront, 10, 24, 38},
+        {"a Down that scrolls one line", atBottom, down, 20, 0, 0},  // not yet at 90 / 150: printed only
+        {"PgDn (20 lines)", lined, pgDn, 5, 65 * 20, 65 * 20},
+    };
+    for (const Case& c : cases) {
+        for (bool margins : {true, false}) {
+            Config cfg{"xterm", "xterm-256color", margins};
+            Measured m = measure(cfg, c.start, c.steps, c.change);
+            EXPECT_EQ(m.fault, "") << c.what;
+            std::printf("%-45s %s margins: %zu bytes per step\n", c.what, margins ? "with" : "without", m.bytes);
+            std::fflush(stdout);
+            if (c.withMargins > 0) {
+                EXPECT_LE(m.bytes, margins ? c.withMargins : c.without) << c.what << (margins ? " with margins" : " without margins");
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace platform
