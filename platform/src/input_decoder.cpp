@@ -405,92 +405,73 @@ InputDecoder::Step InputDecoder::decodeEscape(std::string_view bytes, int idleMs
     return std::move(inner).withAlt();
 }
 
-InputDecoder::Step InputDecoder::interpret(std::string_view seq) const {
-    const std::size_t len = seq.size();
-    const char f = seq[len - 1];
-    const bool csi = seq[1] == '[';
-    if (csi && len == 4 && seq[2] == '[') {
-        if (f >= 'A' && f <= 'E') return Step::keyStep(len, namedKey(functionKey(f - 'A' + 1)));
-        return Step::skip(len);
+namespace {
+
+// How a mouse report gives its buttons: the X10 form (a release names no button) or SGR's
+// press and release.
+enum class MouseForm { x10, sgrPress, sgrRelease };
+
+// The event of a mouse report's button bits: the wheel (64), a move with a button held (32),
+// or a press or release of buttons 0-2 (3 is the X10 form's release of whichever button).
+std::optional<InputEvent> mouseReport(int b, Point where, MouseForm form) {
+    InputEvent ev;
+    ev.where = where;
+    ev.shift = mouseShift(b);
+    if (b & 64) {
+        if ((b & 3) > 1 || form == MouseForm::sgrRelease) return std::nullopt;
+        ev.kind = InputEvent::wheel;
+        ev.number = (b & 1) ? 1 : -1;
+    } else if (b & 32) {
+        ev.kind = InputEvent::mouseMove;
+        ev.buttons = mouseButton(b & 3);
+    } else if ((b & 3) == 3) {
+        if (form != MouseForm::x10) return std::nullopt;
+        ev.kind = InputEvent::mouseUp;
+    } else {
+        ev.kind = form == MouseForm::sgrRelease ? InputEvent::mouseUp : InputEvent::mouseDown;
+        ev.buttons = mouseButton(b & 3);
     }
-    if (csi && len == 6 && seq[2] == 'M') {  // X10 mouse report
-        int b = static_cast<unsigned char>(seq[3]) - 32;
-        Point where{static_cast<unsigned char>(seq[4]) - 33, static_cast<unsigned char>(seq[5]) - 33};
-        if (b < 0 || where.x < 0 || where.y < 0) return Step::skip(len);
-        InputEvent ev;
-        ev.where = where;
-        ev.shift = mouseShift(b);
-        if (b & 64) {
-            if ((b & 3) > 1) return Step::skip(len);
-            ev.kind = InputEvent::wheel;
-            ev.number = (b & 1) ? 1 : -1;
-        } else if (b & 32) {
-            ev.kind = InputEvent::mouseMove;
-            ev.buttons = mouseButton(b & 3);
-        } else if ((b & 3) == 3) {
-            ev.kind = InputEvent::mouseUp;
-        } else {
-            ev.kind = InputEvent::mouseDown;
-            ev.buttons = mouseButton(b & 3);
-        }
-        return Step::eventStep(len, std::move(ev));
+    return ev;
+}
+
+}  // namespace
+
+InputDecoder::Step InputDecoder::mouseStep(std::size_t len, std::optional<InputEvent> ev) {
+    return ev ? Step::eventStep(len, std::move(*ev)) : Step::skip(len);
+}
+
+// CSI M b x y, each byte 32 past its value.
+InputDecoder::Step InputDecoder::interpretX10Mouse(std::string_view seq) {
+    const int b = static_cast<unsigned char>(seq[3]) - 32;
+    const Point where{static_cast<unsigned char>(seq[4]) - 33, static_cast<unsigned char>(seq[5]) - 33};
+    if (b < 0 || where.x < 0 || where.y < 0) return Step::skip(seq.size());
+    return mouseStep(seq.size(), mouseReport(b, where, MouseForm::x10));
+}
+
+// CSI < b ; x ; y M (press, move, wheel) or m (release).
+InputDecoder::Step InputDecoder::interpretSgrMouse(std::size_t len, char final, const std::vector<int>& v) {
+    if ((final != 'M' && final != 'm') || v.size() != 3 || (v[0] & 128)) return Step::skip(len);
+    const Point where{std::max(v[1], 1) - 1, std::max(v[2], 1) - 1};
+    return mouseStep(len, mouseReport(v[0], where, final == 'm' ? MouseForm::sgrRelease : MouseForm::sgrPress));
+}
+
+// SS3, optionally with a modifier parameter (ESC O 5 D, ESC O 1 ; 5 D).
+InputDecoder::Step InputDecoder::interpretSs3(std::size_t len, char f, const std::vector<int>& v) {
+    const std::uint8_t mods = v.empty() ? 0 : modifiersOf(v.back());
+    if (auto k = cursorFinal(f)) return Step::keyStep(len, namedKey(*k), mods);
+    if (auto k = keypadFinal(f)) return Step::keyStep(len, *k, mods);
+    switch (f) {  // rxvt: Ctrl with the arrows
+    case 'a': return Step::keyStep(len, namedKey(NamedKey::up), mods | shiftCtrl);
+    case 'b': return Step::keyStep(len, namedKey(NamedKey::down), mods | shiftCtrl);
+    case 'c': return Step::keyStep(len, namedKey(NamedKey::right), mods | shiftCtrl);
+    case 'd': return Step::keyStep(len, namedKey(NamedKey::left), mods | shiftCtrl);
+    default: return Step::skip(len);
     }
-    // Parameters and intermediates lie between the introducer and the final byte.
-    std::string_view body = seq.substr(2, len - 3);
-    std::size_t paramEnd = 0;
-    while (paramEnd < body.size() && isParam(static_cast<unsigned char>(body[paramEnd]))) ++paramEnd;
-    if (csi && f == 'y' && body.size() > paramEnd && body.substr(paramEnd) == "$" && body[0] == '?') {
-        // The terminal's answer to a mode query (DECRPM): CSI ? mode ; value $ y
-        Params q = parseParams(body.substr(0, paramEnd));
-        if (!q.valid || q.values.size() != 2) return Step::skip(len);
-        Step s = Step::skip(len);
-        s.status = DecodeResult::report;
-        s.reportMode = q.values[0];
-        s.reportValue = q.values[1];
-        return s;
-    }
-    if (paramEnd != body.size()) return Step::skip(len);  // intermediates: no key uses them
-    Params p = parseParams(body);
-    if (!p.valid) return Step::skip(len);
-    const auto& v = p.values;
+}
+
+// CSI keys: cursor keys with modifiers, back-tab, rxvt's forms, CSI u and the ~ family.
+InputDecoder::Step InputDecoder::interpretCsiKey(std::size_t len, char f, const std::vector<int>& v) {
     auto param = [&v](std::size_t i, int dflt) { return i < v.size() ? v[i] : dflt; };
-
-    if (p.marker == '<') {
-        if (!csi || (f != 'M' && f != 'm') || v.size() != 3) return Step::skip(len);
-        int b = v[0];
-        InputEvent ev;
-        ev.where = {std::max(v[1], 1) - 1, std::max(v[2], 1) - 1};
-        ev.shift = mouseShift(b);
-        if (b & 128) return Step::skip(len);
-        if (b & 64) {
-            if ((b & 3) > 1 || f == 'm') return Step::skip(len);
-            ev.kind = InputEvent::wheel;
-            ev.number = (b & 1) ? 1 : -1;
-        } else if (b & 32) {
-            ev.kind = InputEvent::mouseMove;
-            ev.buttons = mouseButton(b & 3);
-        } else {
-            if ((b & 3) == 3) return Step::skip(len);
-            ev.kind = f == 'M' ? InputEvent::mouseDown : InputEvent::mouseUp;
-            ev.buttons = mouseButton(b & 3);
-        }
-        return Step::eventStep(len, std::move(ev));
-    }
-    if (p.marker != 0) return Step::skip(len);
-
-    if (!csi) {  // SS3, optionally with a modifier parameter (ESC O 5 D, ESC O 1 ; 5 D)
-        std::uint8_t mods = v.empty() ? 0 : modifiersOf(v.back());
-        if (auto k = cursorFinal(f)) return Step::keyStep(len, namedKey(*k), mods);
-        if (auto k = keypadFinal(f)) return Step::keyStep(len, *k, mods);
-        switch (f) {  // rxvt: Ctrl with the arrows
-        case 'a': return Step::keyStep(len, namedKey(NamedKey::up), mods | shiftCtrl);
-        case 'b': return Step::keyStep(len, namedKey(NamedKey::down), mods | shiftCtrl);
-        case 'c': return Step::keyStep(len, namedKey(NamedKey::right), mods | shiftCtrl);
-        case 'd': return Step::keyStep(len, namedKey(NamedKey::left), mods | shiftCtrl);
-        default: return Step::skip(len);
-        }
-    }
-
     if (auto k = cursorFinal(f)) {
         int m = v.size() >= 2 ? v[1] : (v.size() == 1 && v[0] > 1 ? v[0] : 1);
         return Step::keyStep(len, namedKey(*k), modifiersOf(m));
@@ -520,6 +501,40 @@ InputDecoder::Step InputDecoder::interpret(std::string_view seq) const {
     }
     default: return Step::skip(len);
     }
+}
+
+// The terminal's answer to a mode query (DECRPM): CSI ? mode ; value $ y.
+InputDecoder::Step InputDecoder::interpretModeReport(std::size_t len, std::string_view params) {
+    Params q = parseParams(params);
+    if (!q.valid || q.values.size() != 2) return Step::skip(len);
+    Step s = Step::skip(len);
+    s.status = DecodeResult::report;
+    s.reportMode = q.values[0];
+    s.reportValue = q.values[1];
+    return s;
+}
+
+InputDecoder::Step InputDecoder::interpret(std::string_view seq) const {
+    const std::size_t len = seq.size();
+    const char f = seq[len - 1];
+    const bool csi = seq[1] == '[';
+    if (csi && len == 4 && seq[2] == '[') {  // the Linux console's F1-F5
+        if (f >= 'A' && f <= 'E') return Step::keyStep(len, namedKey(functionKey(f - 'A' + 1)));
+        return Step::skip(len);
+    }
+    if (csi && len == 6 && seq[2] == 'M') return interpretX10Mouse(seq);
+    // Parameters and intermediates lie between the introducer and the final byte.
+    std::string_view body = seq.substr(2, len - 3);
+    std::size_t paramEnd = 0;
+    while (paramEnd < body.size() && isParam(static_cast<unsigned char>(body[paramEnd]))) ++paramEnd;
+    if (csi && f == 'y' && body.size() > paramEnd && body.substr(paramEnd) == "$" && body[0] == '?')
+        return interpretModeReport(len, body.substr(0, paramEnd));
+    if (paramEnd != body.size()) return Step::skip(len);  // intermediates: no key uses them
+    Params p = parseParams(body);
+    if (!p.valid) return Step::skip(len);
+    if (p.marker == '<') return csi ? interpretSgrMouse(len, f, p.values) : Step::skip(len);
+    if (p.marker != 0) return Step::skip(len);
+    return csi ? interpretCsiKey(len, f, p.values) : interpretSs3(len, f, p.values);
 }
 
 std::string printableBytes(std::string_view bytes) {

@@ -10,8 +10,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/keys.h"
@@ -67,6 +69,13 @@ private:
     Step decodeEscape(std::string_view bytes, int idleMs) const;
     Step decodeText(std::string_view bytes, bool settled) const;
     Step interpret(std::string_view seq) const;
+    // The families of sequences interpret() tells apart.
+    static Step mouseStep(std::size_t length, std::optional<InputEvent> event);
+    static Step interpretX10Mouse(std::string_view seq);
+    static Step interpretSgrMouse(std::size_t length, char final, const std::vector<int>& params);
+    static Step interpretSs3(std::size_t length, char final, const std::vector<int>& params);
+    static Step interpretCsiKey(std::size_t length, char final, const std::vector<int>& params);
+    static Step interpretModeReport(std::size_t length, std::string_view params);
 
     int escapeDelay_;
     bool utf8_;
