@@ -293,28 +293,33 @@ void InputLine::handleEvent(Event& event) {
         handlePaste(event);
         return;
     }
-    if (event.what != eventKeyDown) return;
+    if (event.what != eventKeyDown || !handleKey(event.keyDown)) return;
+    makeCursorVisible();
+    drawView();
+    clearEvent(event);
+}
 
-    const bool shift = (event.keyDown.shift & shiftAny) != 0;
-    switch (event.keyDown.keyCode) {
+bool InputLine::handleKey(const KeyEvent& key) {
+    const bool shift = (key.shift & shiftAny) != 0;
+    switch (key.keyCode) {
         case keyLeft:
             moveCursor(prevChar(curPos), shift);
-            break;
+            return true;
         case keyRight:
             moveCursor(nextChar(curPos), shift);
-            break;
+            return true;
         case keyHome:
             moveCursor(0, shift);
-            break;
+            return true;
         case keyEnd:
             moveCursor(static_cast<int>(data_.size()), shift);
-            break;
+            return true;
         case keyCtrlLeft:
             moveCursor(wordLeft(curPos), shift);
-            break;
+            return true;
         case keyCtrlRight:
             moveCursor(wordRight(curPos), shift);
-            break;
+            return true;
         case keyBack:
             if (selStart < selEnd)
                 deleteSelection();
@@ -323,29 +328,23 @@ void InputLine::handleEvent(Event& event) {
                 data_.erase(static_cast<std::size_t>(p), static_cast<std::size_t>(curPos - p));
                 curPos = p;
             }
-            break;
+            return true;
         case keyDel:
             if (selStart < selEnd)
                 deleteSelection();
             else if (curPos < static_cast<int>(data_.size()))
                 data_.erase(static_cast<std::size_t>(curPos), static_cast<std::size_t>(nextChar(curPos) - curPos));
-            break;
+            return true;
         case keyIns:
             setState(stateCursorInsert, !(state & stateCursorInsert));
-            break;
+            return true;
         default:
-            if (event.keyDown.charCode() == ctrlY) {
-                data_.clear();
-                curPos = 0;
-                selStart = selEnd = anchor_ = 0;
-            } else if (!typeCharacter(event.keyDown)) {
-                return;
-            }
-            break;
+            if (key.charCode() != ctrlY) return typeCharacter(key);
+            data_.clear();
+            curPos = 0;
+            selStart = selEnd = anchor_ = 0;
+            return true;
     }
-    makeCursorVisible();
-    drawView();
-    clearEvent(event);
 }
 
 }  // namespace platform

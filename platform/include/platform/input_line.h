@@ -59,6 +59,7 @@ private:
     int mouseColumn(const Event& event) const;
     void handleMouse(Event& event);
     void handlePaste(Event& event);
+    bool handleKey(const KeyEvent& key);  // false: not a key the line takes
     bool typeCharacter(const KeyEvent& key);
     std::string data_;
     int anchor_ = 0;
