@@ -28,8 +28,7 @@ void invalidDirectory() { messageBox("Invalid directory.", {}, messageError | me
 
 }  // namespace
 
-DirectoryTree::DirectoryTree(const Rect& bounds, ScrollBar* vScrollBar)
-    : ListViewer(bounds, 1, nullptr, vScrollBar) {}
+DirectoryTree::DirectoryTree(const Rect& bounds, ScrollBar* bar) : ListViewer(bounds, 1, nullptr, bar) {}
 
 std::string DirectoryTree::branch(const Node& n) {
     if (n.level == 0) return {};

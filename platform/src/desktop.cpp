@@ -9,7 +9,7 @@
 
 namespace platform {
 
-Background::Background(const Rect& bounds, std::uint8_t pattern) : View(bounds), pattern(pattern) {
+Background::Background(const Rect& bounds, std::uint8_t fill) : View(bounds), pattern(fill) {
     growMode = growHiX | growHiY;
 }
 

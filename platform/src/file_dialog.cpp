@@ -76,9 +76,9 @@ void FileInfoPane::draw() {
     }
 }
 
-FileDialog::FileDialog(std::string wildcard, std::string title, std::string nameLabel, std::uint16_t opts,
+FileDialog::FileDialog(std::string wildcard, std::string caption, std::string nameLabel, std::uint16_t opts,
                        std::uint16_t historyId)
-    : Dialog(Rect(0, 0, dialogWidth, dialogHeight), std::move(title)), wildcard_(std::move(wildcard)) {
+    : Dialog(Rect(0, 0, dialogWidth, dialogHeight), std::move(caption)), wildcard_(std::move(wildcard)) {
     options |= optionCentered;
 
     nameLine = new InputLine(Rect(3, 3, 43, 4), maxPathBytes);

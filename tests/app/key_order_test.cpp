@@ -53,7 +53,7 @@ TEST_P(KeyOrder, ACommandActsBeforeTheKeysBehindIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(App, KeyOrder, ::testing::ValuesIn(cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(KeyOrderDialog, OpenThenTypingGoesIntoTheDialog) {
     app_test::AppSession s;

@@ -70,6 +70,6 @@ TEST_P(SmallTerminal, GrowingBackRestoresTheWindowsExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(App, SmallTerminal, ::testing::ValuesIn(cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

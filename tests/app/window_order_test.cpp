@@ -50,6 +50,6 @@ TEST_P(WindowOrder, EachStepLeavesTheScreenAsAFullRedraw) {
 }
 
 INSTANTIATE_TEST_SUITE_P(App, WindowOrder, ::testing::ValuesIn(cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -19,8 +19,8 @@ std::vector<std::string> journal;
 
 class Probe : public View {
 public:
-    Probe(Rect r, std::string name, std::uint16_t opts = optionSelectable, bool consume = false)
-        : View(r), name(std::move(name)), consume(consume) {
+    Probe(Rect r, std::string label, std::uint16_t opts = optionSelectable, bool consumes = false)
+        : View(r), name(std::move(label)), consume(consumes) {
         options |= opts;
         eventMask = 0xFFFF;
     }
@@ -102,7 +102,7 @@ TEST(Routing, AClickSelectsFirstUnlessTheViewTakesTheFirstClick) {
 
 class ModalBox : public Group {
 public:
-    ModalBox(Rect r, std::uint16_t endKey, int* depth) : Group(r), endKey(endKey), depth(depth) {}
+    ModalBox(Rect r, std::uint16_t key, int* depthCount) : Group(r), endKey(key), depth(depthCount) {}
     void handleEvent(Event& e) override {
         Group::handleEvent(e);
         if (e.what == eventKeyDown && e.keyDown.keyCode == endKey) {

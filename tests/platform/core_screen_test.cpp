@@ -15,7 +15,7 @@ namespace {
 // A plain view filled with one character, standing in for a window.
 class Box : public View {
 public:
-    Box(Rect r, char fill, std::uint8_t attr = 0x1F) : View(r), fill(fill), attr(attr) {
+    Box(Rect r, char filler, std::uint8_t colour = 0x1F) : View(r), fill(filler), attr(colour) {
         state |= stateShadow;
         options |= optionSelectable;
     }

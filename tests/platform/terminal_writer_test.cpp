@@ -351,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(Terminals, WriterAgainstModel,
                                            Config{"linux", "linux"}, Config{"vt100", "vt100"},
                                            Config{"no_color", "xterm-256color", false, true, true},
                                            Config{"ascii", "xterm-256color", false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // An 80x25 editor as lorapad shows it: menu bar, a zoomed window with its frame, scroll bar and
 // position indicator, the status line.
