@@ -72,29 +72,26 @@ HeadlessBackend& HeadlessBackend::typeUtf8(std::string_view text) {
     return *this;
 }
 
-HeadlessBackend& HeadlessBackend::mouseDown(Point where, std::uint8_t buttons, std::uint8_t shift) {
+HeadlessBackend& HeadlessBackend::mouse(InputEvent::Kind kind, Point where, std::uint8_t buttons,
+                                        std::uint8_t shift) {
     InputEvent e;
-    e.kind = InputEvent::mouseDown;
+    e.kind = kind;
     e.where = where;
     e.buttons = buttons;
     e.shift = shift;
     return push(e);
 }
 
+HeadlessBackend& HeadlessBackend::mouseDown(Point where, std::uint8_t buttons, std::uint8_t shift) {
+    return mouse(InputEvent::mouseDown, where, buttons, shift);
+}
+
 HeadlessBackend& HeadlessBackend::mouseUp(Point where, std::uint8_t buttons) {
-    InputEvent e;
-    e.kind = InputEvent::mouseUp;
-    e.where = where;
-    e.buttons = buttons;
-    return push(e);
+    return mouse(InputEvent::mouseUp, where, buttons, 0);
 }
 
 HeadlessBackend& HeadlessBackend::mouseMove(Point where, std::uint8_t buttons) {
-    InputEvent e;
-    e.kind = InputEvent::mouseMove;
-    e.where = where;
-    e.buttons = buttons;
-    return push(e);
+    return mouse(InputEvent::mouseMove, where, buttons, 0);
 }
 
 HeadlessBackend& HeadlessBackend::click(Point where, std::uint8_t shift) {

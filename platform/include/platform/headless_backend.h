@@ -64,6 +64,7 @@ public:
     void shutdown() override { shutDown_ = true; }
 
 private:
+    HeadlessBackend& mouse(InputEvent::Kind kind, Point where, std::uint8_t buttons, std::uint8_t shift);
     struct Item {
         enum Kind { input, advance, call } kind = input;
         InputEvent event;
