@@ -18,6 +18,8 @@
 #include "platform/program.h"
 #include "utf8_locale_guard.h"
 
+#include "../support/temp_dir.h"
+
 using namespace platform;
 
 namespace {
@@ -26,9 +28,6 @@ class ChDirDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         historyClear();
-        char tmpl[] = "/tmp/lorapad-cd-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root = tmpl;
         base = std::string(lastComponent(root));
         saved = currentDirectory();
         dir("one");
@@ -38,7 +37,6 @@ protected:
     }
     void TearDown() override {
         EXPECT_EQ(chdir(saved.c_str()), 0);
-        std::system(("rm -rf '" + root + "'").c_str());
     }
     void dir(const std::string& name) { ASSERT_EQ(mkdir((root + "/" + name).c_str(), 0755), 0); }
 
@@ -63,7 +61,8 @@ protected:
         return rows;
     }
 
-    std::string root;
+    test_support::TempDir scratch;
+    std::string root = scratch.string();
     std::string base;
     std::string saved;
     HeadlessBackend term{{80, 25}};

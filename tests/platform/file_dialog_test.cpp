@@ -20,6 +20,8 @@
 #include "platform/input_line.h"
 #include "platform/program.h"
 
+#include "../support/temp_dir.h"
+
 using namespace platform;
 
 namespace {
@@ -47,9 +49,6 @@ protected:
         setenv("TZ", "UTC", 1);
         tzset();
         historyClear();
-        char tmpl[] = "/tmp/lorapad-fd-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root = tmpl;
         saved = currentDirectory();
         for (int i = 0; i < 100; ++i) file(fileName(i), 1);
         file("notes.txt", 12);
@@ -64,7 +63,6 @@ protected:
     }
     void TearDown() override {
         EXPECT_EQ(chdir(saved.c_str()), 0);
-        std::system(("rm -rf '" + root + "'").c_str());
     }
     void file(const std::string& name, std::size_t bytes) {
         const std::string path = root + "/" + name;
@@ -105,7 +103,8 @@ protected:
         return d->fileList->makeGlobal({(rel / rowsPerColumn) * 22 + 2, rel % rowsPerColumn});
     }
 
-    std::string root;
+    test_support::TempDir scratch;
+    std::string root = scratch.string();
     std::string saved;
     HeadlessBackend term{{80, 25}};
     Program app{term};

@@ -20,6 +20,8 @@
 #include "platform/text_width.h"
 #include "utf8_locale_guard.h"
 
+#include "../support/temp_dir.h"
+
 using namespace platform;
 
 namespace {
@@ -30,9 +32,6 @@ class FileDialogUtf8Test : public ::testing::Test {
 protected:
     void SetUp() override {
         historyClear();
-        char tmpl[] = "/tmp/lorapad-fdu-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root = tmpl;
         saved = currentDirectory();
         for (const std::string& name : {std::string("café.txt"), std::string("中文.txt"), illFormed,
                                         std::string("a中中中中中中中中中中.txt")})
@@ -42,7 +41,6 @@ protected:
     }
     void TearDown() override {
         EXPECT_EQ(chdir(saved.c_str()), 0);
-        std::system(("rm -rf '" + root + "'").c_str());
     }
     std::uint16_t run(FileDialog* d, std::string& name) {
         DataRecord rec;
@@ -60,7 +58,8 @@ protected:
     }
 
     Utf8LocaleGuard utf8;
-    std::string root;
+    test_support::TempDir scratch;
+    std::string root = scratch.string();
     std::string saved;
     HeadlessBackend term{{80, 25}};
     Program app{term};

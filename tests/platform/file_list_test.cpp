@@ -11,6 +11,8 @@
 
 #include "platform/file_list.h"
 
+#include "../support/temp_dir.h"
+
 using namespace platform;
 
 namespace {
@@ -111,12 +113,6 @@ TEST(Paths, NothingIsCutAndOverlongNamesAreTold) {
 
 class TempDir : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/lorapad-files-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root = tmpl;
-    }
-    void TearDown() override { std::system(("rm -rf '" + root + "'").c_str()); }
     void file(const std::string& name, std::size_t bytes = 0) {
         std::ofstream(root + "/" + name) << std::string(bytes, 'x');
     }
@@ -126,7 +122,8 @@ protected:
         for (const FileEntry& e : list) out.push_back(e.name + (e.directory ? "/" : ""));
         return out;
     }
-    std::string root;
+    test_support::TempDir scratch;
+    std::string root = scratch.string();
 };
 
 TEST_F(TempDir, ListsDirectoriesFirstThenMatchingFilesEachSortedWithoutCase) {
