@@ -22,6 +22,8 @@
 #include "platform/screen.h"
 #include "platform/signals.h"
 
+#include "../support/temp_dir.h"
+
 namespace platform {
 namespace {
 
@@ -237,13 +239,13 @@ TEST_F(TerminalBackendTest, UnknownTerminalIsRefused) {
 
 // Types that exist but cannot show a picture are refused before anything reaches the terminal.
 TEST_F(TerminalBackendTest, TerminalWithoutCursorAddressingIsRefused) {
-    char dir[] = "/tmp/lorapad-terminfo-XXXXXX";
-    ASSERT_TRUE(mkdtemp(dir));
-    const std::string source = std::string(dir) + "/t.src";
+    test_support::TempDir scratch;
+    const std::string dir = scratch.string();
+    const std::string source = dir + "/t.src";
     std::ofstream(source) << "lp-glass|screen without addressing,\n\tcols#80, lines#24, clear=\\E[H\\E[J, cud1=^J,\n"
                              "lp-paper|hard copy,\n\thc, cols#132, cr=\\r, cud1=\\n,\n";
-    ASSERT_EQ(std::system(("tic -o " + std::string(dir) + " " + source + " 2>/dev/null").c_str()), 0);
-    setenv("TERMINFO", dir, 1);
+    ASSERT_EQ(std::system(("tic -o " + dir + " " + source + " 2>/dev/null").c_str()), 0);
+    setenv("TERMINFO", dir.c_str(), 1);
     for (const char* term : {"dumb", "lp-glass", "lp-paper"}) {
         TerminalOptions o;
         o.inputFd = slave_;
@@ -260,7 +262,6 @@ TEST_F(TerminalBackendTest, TerminalWithoutCursorAddressingIsRefused) {
         EXPECT_TRUE(sameModes(now, before_)) << term;
     }
     unsetenv("TERMINFO");
-    std::system(("rm -rf " + std::string(dir)).c_str());
 }
 
 TEST_F(TerminalBackendTest, EveryDesignedTerminalTypeIsAccepted) {
