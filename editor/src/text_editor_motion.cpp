@@ -83,8 +83,11 @@ std::uint16_t TextEditor::prevWord(std::uint16_t p) const {
 std::int16_t TextEditor::columnOf(std::uint16_t s, std::uint16_t p) const {
     if (utf8Text) return columnOfUtf8(s, p);
     int column = 0;
+    // Read in place: the buffer itself up to the gap, shifted by the gap from there.
+    const std::uint8_t* base = s < cursorOffset ? buffer : buffer + gapLength;
     for (std::uint16_t q = s; q < p; ++q) {
-        column = charAt(q) == tab ? (column | 7) + 1 : column + 1;
+        if (q == cursorOffset) base = buffer + gapLength;
+        column = base[q] == tab ? (column | 7) + 1 : column + 1;
         if (column >= maxLineCount) return maxLineCount;  // a 16-bit column saturates
     }
     return static_cast<std::int16_t>(column);
