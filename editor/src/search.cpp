@@ -8,6 +8,8 @@
 #include "editor/editor_dialogs.h"
 #include "editor/search_state.h"
 #include "editor/text_editor.h"
+#include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace editor {
 
@@ -40,6 +42,30 @@ private:
     std::size_t length_;
     const std::uint8_t* data_ = nullptr;
 };
+
+// The code-page-437 bytes of a UTF-8 search text; false when a character has none.
+bool mapToCodePage(std::string_view utf8, std::string& out) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        const platform::Utf8Char c = platform::decodeUtf8(utf8.substr(i));
+        if (c.length == 0) return false;
+        if (c.cp < 0x80) {
+            out += static_cast<char>(c.cp);
+        } else if (auto b = platform::unicodeToCp437(c.cp)) {
+            out += static_cast<char>(*b);
+        } else {
+            return false;
+        }
+        i += static_cast<std::size_t>(c.length);
+    }
+    return true;
+}
+
+void showMatch(TextEditor& e, std::uint16_t from, std::uint16_t to) {
+    e.lockUpdates();
+    e.setSelection(from, to, false);
+    e.keepCursorInView(!e.isCursorLineVisible());
+    e.unlockUpdates();
+}
 
 }  // namespace
 
@@ -95,6 +121,13 @@ std::uint16_t scanIgnoreCase(const std::uint8_t* block, std::uint16_t length,
 }
 
 bool TextEditor::search(std::string_view text, std::uint16_t options) {
+    if (utf8Text) return searchUtf8(text, options);
+    // In a UTF-8 locale the search text is UTF-8; a byte text holds code-page-437 bytes.
+    std::string mapped;
+    if (platform::utf8Locale()) {
+        if (!mapToCodePage(text, mapped)) return false;
+        text = mapped;
+    }
     const std::size_t n = text.size();
     // A word has at least one character, so an empty text is never a whole word.
     if (n == 0 && (options & flagWholeWordsOnly)) return false;
@@ -116,11 +149,65 @@ bool TextEditor::search(std::string_view text, std::uint16_t options) {
         // One place on, so that overlapping candidates are not missed.
         start = static_cast<std::uint16_t>(m + 1);
     }
-    lockUpdates();
-    setSelection(m, static_cast<std::uint16_t>(m + n), false);
-    keepCursorInView(!isCursorLineVisible());
-    unlockUpdates();
+    showMatch(*this, m, static_cast<std::uint16_t>(m + n));
     return true;
+}
+
+std::uint16_t TextEditor::matchAt(std::uint16_t p, std::u32string_view folded) const {
+    for (char32_t want : folded) {
+        if (p >= textLength) return noMatch;
+        const platform::Utf8Char c = decodeAt(p);
+        if (c.length == 0 || platform::foldCase(c.cp) != want) return noMatch;
+        p = static_cast<std::uint16_t>(p + c.length);
+    }
+    return p;
+}
+
+bool TextEditor::searchUtf8(std::string_view text, std::uint16_t options) {
+    const bool caseSensitive = (options & flagCaseSensitive) != 0;
+    const bool wholeWords = (options & flagWholeWordsOnly) != 0;
+    if (text.empty()) {
+        // As in a byte text: only the scan without case finds the empty text, at the cursor.
+        if (caseSensitive || wholeWords) return false;
+        showMatch(*this, cursorOffset, cursorOffset);
+        return true;
+    }
+    if (!platform::isWellFormedUtf8(text)) return false;
+    std::u32string folded;
+    for (std::size_t i = 0; i < text.size();) {
+        const platform::Utf8Char c = platform::decodeUtf8(text.substr(i));
+        folded += platform::foldCase(c.cp);
+        i += static_cast<std::size_t>(c.length);
+    }
+    std::uint16_t start = cursorOffset;
+    for (;;) {
+        std::uint16_t m = start;
+        std::uint16_t end = noMatch;
+        if (caseSensitive) {
+            const std::uint16_t found = scanCaseSensitive(buffer + bufferIndex(start),
+                                                          static_cast<std::uint16_t>(textLength - start), text);
+            if (found == noMatch) return false;
+            m = static_cast<std::uint16_t>(start + found);
+            end = static_cast<std::uint16_t>(m + text.size());
+        } else {
+            for (; m < textLength; ++m) {
+                if ((charAt(m) & 0xC0) == 0x80) continue;
+                end = matchAt(m, folded);
+                if (end != noMatch) break;
+            }
+            if (end == noMatch) return false;
+        }
+        // Whole characters: no mark of the character before at the start, none left behind.
+        const bool cutBefore = m != 0 && nextChar(prevChar(m)) != m;
+        const bool cutAfter = end != textLength && prevChar(nextChar(end)) != end;
+        const bool wordBefore = m != 0 && isWordAt(prevChar(m));
+        const bool wordAfter = end != textLength && isWordAt(end);
+        if (!cutBefore && !cutAfter && (!wholeWords || (!wordBefore && !wordAfter))) {
+            showMatch(*this, m, end);
+            return true;
+        }
+        start = static_cast<std::uint16_t>(m + 1);
+    }
 }
 
 void TextEditor::searchAndReplace() {
@@ -140,7 +227,7 @@ void TextEditor::searchAndReplace() {
             }
             if (answer == cmdYes) {
                 lockUpdates();
-                insertText(replaceText, false);
+                insertText(textForThisKind(replaceText), false);
                 keepCursorInView(false);
                 unlockUpdates();
             }

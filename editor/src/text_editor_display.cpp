@@ -3,6 +3,7 @@
 
 #include "editor/position_indicator.h"
 #include "editor/text_editor.h"
+#include "platform/utf8.h"
 
 namespace editor {
 
@@ -10,6 +11,35 @@ namespace {
 
 // Window entries 6 (text normal) and 7 (text selected).
 constexpr char editorPalette[] = "\x06\x07";
+
+void addMark(platform::Cell& cell, char32_t mark) {
+    for (char32_t& m : cell.marks) {
+        if (m == 0) {
+            m = mark;
+            return;
+        }
+    }
+}
+
+// What a character that may not be sent to a terminal shows as.
+constexpr char32_t standIn = 0xFFFD;
+
+// Fills a row from the text's four stretches: before the selection, the selection before and
+// after the gap, and the rest. run(base, end, attr) walks the text up to end, at base (the
+// buffer itself before the gap, shifted by the gap behind it); true when the row is complete.
+template <class Run>
+void formatStretches(const TextEditor& e, Run& run, platform::Cell* cells, int& column, int limit,
+                     std::uint16_t colours) {
+    const std::uint8_t normal = colours & 0xFF;
+    const std::uint8_t selected = colours >> 8;
+    const std::uint8_t* before = e.buffer;
+    const std::uint8_t* after = e.buffer + e.gapLength;
+    if (run(before, e.selectionStart, normal)) return;
+    if (run(before, e.cursorOffset, selected)) return;
+    if (run(after, e.selectionEnd, selected)) return;
+    if (run(after, e.textLength, normal)) return;
+    for (; column < limit; ++column) cells[column] = {' ', normal};
+}
 
 }  // namespace
 
@@ -63,6 +93,8 @@ void TextEditor::drawRows(int row, int count, std::uint16_t start) {
     int shown = limit - first;
     while (count > 0) {
         formatRow(cells.data(), start, limit, colours);
+        // The right half of a wide character scrolled off to the left shows as a blank.
+        if (cells[first].ch == platform::wideTail) cells[first].ch = ' ';
         writeBuf(0, row, shown, 1, cells.data() + first);
         // Only a view wider than the column limit has cells beyond it; they take the colour
         // the row ended in.
@@ -75,8 +107,10 @@ void TextEditor::drawRows(int row, int count, std::uint16_t start) {
 
 void TextEditor::formatRow(platform::Cell* cells, std::uint16_t start, int limit,
                            std::uint16_t colours) const {
-    const std::uint8_t normal = colours & 0xFF;
-    const std::uint8_t selected = colours >> 8;
+    if (utf8Text) {
+        formatRowUtf8(cells, start, limit, colours);
+        return;
+    }
     int column = 0;
     std::uint16_t p = start;
 
@@ -100,13 +134,72 @@ void TextEditor::formatRow(platform::Cell* cells, std::uint16_t start, int limit
         return false;
     };
 
-    const std::uint8_t* before = buffer;
-    const std::uint8_t* after = buffer + gapLength;
-    if (run(before, selectionStart, normal)) return;
-    if (run(before, cursorOffset, selected)) return;
-    if (run(after, selectionEnd, selected)) return;
-    if (run(after, textLength, normal)) return;
-    for (; column < limit; ++column) cells[column] = {' ', normal};
+    formatStretches(*this, run, cells, column, limit, colours);
+}
+
+void TextEditor::formatRowUtf8(platform::Cell* cells, std::uint16_t start, int limit,
+                               std::uint16_t colours) const {
+    int column = 0;
+    // The cell the next combining mark joins: -1 none (the mark stands alone), -2 a character
+    // cut at the edge (the mark is not shown).
+    int marksTo = -1;
+    std::uint16_t p = start;
+
+    // As formatRow's: true when the row is complete. The row ends at the first character
+    // that finds no room, so the marks of the last one shown still join it.
+    auto run = [&](const std::uint8_t* base, std::uint16_t end, std::uint8_t attr) {
+        while (p < end) {
+            const std::uint8_t c = base[p];
+            if (c < 0x80) {
+                if (column >= limit) return true;
+                if (c == 13) {
+                    for (; column < limit; ++column) cells[column] = {' ', attr};
+                    return true;
+                }
+                if (c == 9) {
+                    do cells[column++] = {' ', attr};
+                    while (column & 7);
+                } else {
+                    cells[column++] = platform::byteCell(c, attr);
+                }
+                marksTo = c == 10 ? -1 : column - 1;
+                ++p;
+                continue;
+            }
+            const platform::Utf8Char u = platform::decodeUtf8(
+                std::string_view(reinterpret_cast<const char*>(base + p), static_cast<std::size_t>(end - p)));
+            const int w = u.length == 0 ? 1 : platform::charWidth(u.cp);
+            if (w == 0 && marksTo != -1) {
+                if (marksTo >= 0) addMark(cells[marksTo], u.cp);
+                p = static_cast<std::uint16_t>(p + u.length);
+                continue;
+            }
+            if (column >= limit) return true;
+            if (u.length == 0) {
+                cells[column++] = platform::byteCell(c, attr);
+                marksTo = column - 1;
+                ++p;
+                continue;
+            }
+            if (w == 0) {
+                cells[column] = {' ', attr};
+                addMark(cells[column++], u.cp);
+            } else if (w == 2 && column + 1 >= limit) {
+                cells[column++] = {' ', attr};
+                marksTo = -2;
+                p = static_cast<std::uint16_t>(p + u.length);
+                continue;
+            } else {
+                cells[column++] = {platform::isPrintable(u.cp) ? u.cp : standIn, attr};
+                if (w == 2) cells[column++] = {platform::wideTail, attr};
+            }
+            marksTo = column - (w == 2 ? 2 : 1);
+            p = static_cast<std::uint16_t>(p + u.length);
+        }
+        return false;
+    };
+
+    formatStretches(*this, run, cells, column, limit, colours);
 }
 
 void TextEditor::scrollTo(int x, int y) {

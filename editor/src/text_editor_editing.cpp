@@ -5,8 +5,6 @@
 #include "editor/commands.h"
 #include "editor/document_editor.h"
 #include "editor/text_editor.h"
-#include "platform/cp437.h"
-#include "platform/utf8.h"
 
 namespace editor {
 
@@ -97,6 +95,8 @@ bool TextEditor::replaceSelection(const std::uint8_t* const* source, std::uint16
 }
 
 bool TextEditor::insertFromEditor(TextEditor& other) {
+    if (other.utf8Text != utf8Text)
+        return insertText(other.textForKindOf(*this, other.selectionStart, other.selectionEnd), isClipboard());
     return replaceSelection(&other.buffer, other.bufferIndex(other.selectionStart),
                             static_cast<std::uint16_t>(other.selectionEnd - other.selectionStart),
                             canUndo, isClipboard());
@@ -127,8 +127,7 @@ bool TextEditor::insertPaste(std::string_view bytes) {
             text += c;
         }
     }
-    if (platform::utf8Locale()) text = platform::utf8ToCp437(text);
-    return insertText(text, false);
+    return insertText(textForThisKind(text), false);
 }
 
 void TextEditor::deleteSelection() { insertText(nullptr, 0, false); }

@@ -4,7 +4,9 @@
 
 #include "editor/commands.h"
 #include "editor/text_editor.h"
+#include "platform/cp437.h"
 #include "platform/keys.h"
+#include "platform/utf8.h"
 
 namespace editor {
 
@@ -118,6 +120,19 @@ bool runEditorCommand(TextEditor& e, std::uint16_t command, std::uint8_t mode) {
 
 }  // namespace
 
+std::string TextEditor::typedText(const platform::KeyEvent& key) const {
+    const std::uint8_t c = key.charCode();
+    // A UTF-8 text takes the character typed; a byte without one as its glyph, so that the
+    // text stays well formed.
+    if (utf8Text && ((key.unicode != 0 && platform::isPrintable(key.unicode)) || c >= 0x80)) {
+        std::string s;
+        platform::appendUtf8(s, key.unicode != 0 ? key.unicode : platform::cp437ToUnicode(c));
+        return s;
+    }
+    if (c != 9 && c < 0x20) return {};
+    return std::string(1, static_cast<char>(c));
+}
+
 const std::array<KeyMap, 3> keyMaps{KeyMap{mainKeyMap}, KeyMap{ctrlQKeyMap}, KeyMap{ctrlKKeyMap}};
 
 std::uint16_t lookUpKey(KeyMap map, std::uint16_t keyCode) {
@@ -185,13 +200,13 @@ void TextEditor::handleEvent(platform::Event& event) {
             break;
         }
         case platform::eventKeyDown: {
-            const std::uint8_t c = event.keyDown.charCode();
-            if (c != 9 && c < 0x20) break;  // extended keys and unmapped controls pass on
+            const std::string typed = typedText(event.keyDown);
+            if (typed.empty()) break;  // extended keys and unmapped controls pass on
             lockUpdates();
             // A line break is never overwritten: at a line's end the character goes in.
             if (overwrite && !hasSelection() && lineEnd(cursorOffset) != cursorOffset)
                 selectionEnd = nextChar(cursorOffset);
-            insertText(&c, 1, false);
+            insertText(typed, false);
             keepCursorInView(centre);
             unlockUpdates();
             clearEvent(event);

@@ -54,14 +54,14 @@ std::uint16_t TextEditor::nextChar(std::uint16_t p) const {
     if (p + 1 == textLength) return static_cast<std::uint16_t>(p + 1);
     if (charAt(p) == cr && charAt(static_cast<std::uint16_t>(p + 1)) == lf)
         return static_cast<std::uint16_t>(p + 2);
-    return static_cast<std::uint16_t>(p + 1);
+    return utf8Text ? nextCluster(p) : static_cast<std::uint16_t>(p + 1);
 }
 
 std::uint16_t TextEditor::prevChar(std::uint16_t p) const {
     if (p <= 1) return 0;
     if (charAt(static_cast<std::uint16_t>(p - 2)) == cr && charAt(static_cast<std::uint16_t>(p - 1)) == lf)
         return static_cast<std::uint16_t>(p - 2);
-    return static_cast<std::uint16_t>(p - 1);
+    return utf8Text ? prevCluster(p) : static_cast<std::uint16_t>(p - 1);
 }
 
 std::uint16_t TextEditor::nextLine(std::uint16_t p) const { return nextChar(lineEnd(p)); }
@@ -69,27 +69,32 @@ std::uint16_t TextEditor::nextLine(std::uint16_t p) const { return nextChar(line
 std::uint16_t TextEditor::prevLine(std::uint16_t p) const { return lineStart(prevChar(p)); }
 
 std::uint16_t TextEditor::nextWord(std::uint16_t p) const {
-    while (p < textLength && isWordCharacter(charAt(p))) p = nextChar(p);
-    while (p < textLength && !isWordCharacter(charAt(p))) p = nextChar(p);
+    while (p < textLength && isWordAt(p)) p = nextChar(p);
+    while (p < textLength && !isWordAt(p)) p = nextChar(p);
     return p;
 }
 
 std::uint16_t TextEditor::prevWord(std::uint16_t p) const {
-    while (p > 0 && !isWordCharacter(charAt(prevChar(p)))) p = prevChar(p);
-    while (p > 0 && isWordCharacter(charAt(prevChar(p)))) p = prevChar(p);
+    while (p > 0 && !isWordAt(prevChar(p))) p = prevChar(p);
+    while (p > 0 && isWordAt(prevChar(p))) p = prevChar(p);
     return p;
 }
 
 std::int16_t TextEditor::columnOf(std::uint16_t s, std::uint16_t p) const {
+    if (utf8Text) return columnOfUtf8(s, p);
     int column = 0;
+    // Read in place: the buffer itself up to the gap, shifted by the gap from there.
+    const std::uint8_t* base = s < cursorOffset ? buffer : buffer + gapLength;
     for (std::uint16_t q = s; q < p; ++q) {
-        column = charAt(q) == tab ? (column | 7) + 1 : column + 1;
+        if (q == cursorOffset) base = buffer + gapLength;
+        column = base[q] == tab ? (column | 7) + 1 : column + 1;
         if (column >= maxLineCount) return maxLineCount;  // a 16-bit column saturates
     }
     return static_cast<std::int16_t>(column);
 }
 
 std::uint16_t TextEditor::offsetOfColumn(std::uint16_t s, std::int16_t c) const {
+    if (utf8Text) return offsetOfColumnUtf8(s, c);
     int position = 0;
     std::uint16_t q = s;
     while (position < c && q < textLength) {

@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cwchar>
+#include <cwctype>
 #include <locale.h>
 
 namespace platform {
@@ -98,5 +99,19 @@ bool isPrintable(char32_t cp) {
 
 bool utf8Locale() { return utf8Texts; }
 void setUtf8Locale(bool on) { utf8Texts = on; }
+
+char32_t foldCase(char32_t cp) {
+    if (cp < 0x80) return cp >= 'A' && cp <= 'Z' ? cp + 0x20 : cp;
+    locale_t loc = utf8Ctype();
+    if (!loc) return cp;
+    auto wc = static_cast<wint_t>(cp);
+    return static_cast<char32_t>(towlower_l(towupper_l(wc, loc), loc));
+}
+
+bool isAlphanumeric(char32_t cp) {
+    if (cp < 0x80) return (cp >= '0' && cp <= '9') || ((cp | 0x20) >= 'a' && (cp | 0x20) <= 'z');
+    locale_t loc = utf8Ctype();
+    return loc && iswalnum_l(static_cast<wint_t>(cp), loc);
+}
 
 }  // namespace platform

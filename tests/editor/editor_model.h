@@ -7,6 +7,7 @@
 
 #include "editor/document_editor.h"
 #include "editor_support.h"
+#include "platform/cp437.h"
 
 namespace editor_test {
 
@@ -19,6 +20,7 @@ struct Model {
     std::string deleted;
     std::size_t inserted = 0;
     bool canUndo = true, clipboard = false, modified = false, overwrite = false;
+    bool utf8 = false;  // a UTF-8 text: motion and columns by characters and cells
 
     static Model of(const DocumentEditor& e) {
         Model m;
@@ -32,6 +34,7 @@ struct Model {
         m.clipboard = e.isClipboard();
         m.modified = e.modified;
         m.overwrite = e.overwrite;
+        m.utf8 = e.utf8Text;
         return m;
     }
 
@@ -51,39 +54,80 @@ struct Model {
         std::size_t i = text.find('\r', p);
         return i == std::string::npos ? size() : i;
     }
+    bool isWordAt(std::size_t p) const {
+        if (!utf8 || static_cast<unsigned char>(text[p]) < 0x80) return isWord(text[p]);
+        return platform::isAlphanumeric(codePointAt(text, p).cp);
+    }
     std::size_t nextChar(std::size_t p) const {
         if (p == size()) return p;
         if (p + 1 == size()) return p + 1;
-        return text[p] == '\r' && text[p + 1] == '\n' ? p + 2 : p + 1;
+        if (text[p] == '\r' && text[p + 1] == '\n') return p + 2;
+        int column = 0;
+        return utf8 ? characterEnd(text, p, column) : p + 1;
+    }
+    // The start of the character holding p - 1: found walking from behind the last line-end
+    // byte, where characters certainly start.
+    std::size_t characterStart(std::size_t p) const {
+        if (isLineEndByte(text[p - 1])) return p - 1;
+        std::size_t q = text.find_last_of("\r\n", p - 1);
+        q = q == std::string::npos ? 0 : q + 1;
+        int column = 0;
+        for (std::size_t next; (next = characterEnd(text, q, column)) < p;) q = next;
+        return q;
     }
     std::size_t prevChar(std::size_t p) const {
         if (p <= 1) return 0;
-        return text[p - 2] == '\r' && text[p - 1] == '\n' ? p - 2 : p - 1;
+        if (text[p - 2] == '\r' && text[p - 1] == '\n') return p - 2;
+        return utf8 ? characterStart(p) : p - 1;
+    }
+    // A place where a character starts: the offset itself in a byte text.
+    std::size_t snap(std::size_t p) const {
+        if (!utf8 || p == 0 || p >= size()) return p;
+        if (text[p - 1] == '\r' && text[p] == '\n') return p;
+        return nextChar(characterStart(p)) == p ? p : characterStart(p);
+    }
+    // The bytes of another editor's text as this one takes them.
+    std::string fromKind(const std::string& bytes, bool fromUtf8) const {
+        if (fromUtf8 == utf8) return bytes;
+        if (fromUtf8) return platform::utf8ToCp437(bytes);
+        std::string out;
+        for (char c : bytes)
+            out += static_cast<unsigned char>(c) < 0x80 ? std::string(1, c)
+                                                        : platform::cp437ToUtf8(static_cast<std::uint8_t>(c));
+        return out;
+    }
+    int columnOf(std::size_t s, std::size_t p) const {
+        return utf8 ? columnInUtf8(text, s, p) : editor_test::columnIn(text, s, p);
     }
     std::size_t nextLine(std::size_t p) const { return nextChar(lineEnd(p)); }
     std::size_t prevLine(std::size_t p) const { return lineStart(prevChar(p)); }
     std::size_t nextWord(std::size_t p) const {
-        while (p < size() && isWord(text[p])) p = nextChar(p);
-        while (p < size() && !isWord(text[p])) p = nextChar(p);
+        while (p < size() && isWordAt(p)) p = nextChar(p);
+        while (p < size() && !isWordAt(p)) p = nextChar(p);
         return p;
     }
     std::size_t prevWord(std::size_t p) const {
-        while (p > 0 && !isWord(text[prevChar(p)])) p = prevChar(p);
-        while (p > 0 && isWord(text[prevChar(p)])) p = prevChar(p);
+        while (p > 0 && !isWordAt(prevChar(p))) p = prevChar(p);
+        while (p > 0 && isWordAt(prevChar(p))) p = prevChar(p);
         return p;
     }
     std::size_t offsetOfColumn(std::size_t s, int c) const {
         int pos = 0;
-        std::size_t q = s;
+        std::size_t q = s, before = s;
         while (pos < c && q < size() && text[q] != '\r') {
-            pos = text[q] == '\t' ? (pos | 7) + 1 : pos + 1;
-            ++q;
+            before = q;
+            if (utf8) {
+                q = characterEnd(text, q, pos);
+            } else {
+                pos = text[q] == '\t' ? (pos | 7) + 1 : pos + 1;
+                ++q;
+            }
         }
-        return pos > c ? q - 1 : q;
+        return pos > c ? before : q;
     }
     std::size_t moveLines(std::size_t p, int n) const {
         std::size_t s = lineStart(p);
-        int c = editor_test::columnIn(text, s, p);
+        int c = columnOf(s, p);
         std::size_t r = p;
         while (n != 0) {
             r = s;

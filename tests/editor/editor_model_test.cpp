@@ -11,6 +11,7 @@
 #include "editor/document_editor.h"
 #include "editor_model.h"
 #include "editor_support.h"
+#include "../support/utf8_locale.h"
 
 namespace {
 
@@ -18,12 +19,17 @@ using namespace editor_test;
 using editor::DocumentEditor;
 
 
-std::string randomBytes(std::mt19937& rng, int maxLength) {
+// Pieces of a byte text, and of a UTF-8 text: 2-, 3- and 4-byte characters, letters and
+// digits of other scripts, combining marks (U+0301, U+0327) and wide characters.
+std::string randomBytes(std::mt19937& rng, int maxLength, bool utf8 = false) {
     static const char* pieces[] = {"a", "b", "Z", "_", "1", " ", " ", "\t", "\r", "\n", "\r\n", "\r\n", "\x82", "\xFF", "ab", "\n\r"};
-    std::uniform_int_distribution<int> piece(0, std::size(pieces) - 1);
+    static const char* utf8Pieces[] = {"a", "Z", "_", " ", "\t", "\r", "\n", "\r\n", "\r\n", "é", "ß", "Ω", "中文", "字", "\xF0\x9F\x98\x80",
+                                       "٣", "—", "e\xCC\x81", "\xCC\x81", "\xCC\xA7", "\xC2\x85", "\xF0\x90\x8D\x88", "\n\r"};
+    const auto n = static_cast<int>(utf8 ? std::size(utf8Pieces) : std::size(pieces));
+    std::uniform_int_distribution<int> piece(0, n - 1);
     std::uniform_int_distribution<int> count(1, maxLength);
     std::string s;
-    for (int n = count(rng); n > 0; --n) s += pieces[piece(rng)];
+    for (int k = count(rng); k > 0; --k) s += (utf8 ? utf8Pieces : pieces)[piece(rng)];
     return s;
 }
 
@@ -39,19 +45,32 @@ std::string bigChunk(std::mt19937& rng) {
     return s;
 }
 
+// With UTF-8 texts, a and the clipboard are UTF-8 texts and b is a byte text, so blocks travel
+// between the kinds.
 struct Session {
-    explicit Session(unsigned seed)
-        : rng(seed),
+    Session(unsigned seed, bool utf8)
+        : locale(utf8),
+          rng(seed),
           a(platform::Rect(0, 0, 40, 10), nullptr, nullptr, nullptr, ""),
           b(platform::Rect(0, 0, 20, 5), nullptr, nullptr, nullptr, ""),
           clip(platform::Rect(0, 0, 30, 8), nullptr, nullptr, nullptr, "") {
+        if (utf8) {
+            // An empty text loaded outside a UTF-8 locale is a byte text.
+            platform::setUtf8Locale(false);
+            b.setTextLength(0);
+            platform::setUtf8Locale(true);
+        }
         clip.canUndo = false;
         editor::clipboardEditor = &clip;
+        aModel.utf8 = a.utf8Text;
+        bModel.utf8 = b.utf8Text;
+        clipModel.utf8 = clip.utf8Text;
         clipModel.canUndo = false;
         clipModel.clipboard = true;
     }
     ~Session() { editor::clipboardEditor = nullptr; }
 
+    test_support::Utf8LocaleGuard locale;
     std::mt19937 rng;
     PromptRecorder prompts;
     DocumentEditor a, b, clip;
@@ -71,6 +90,7 @@ struct Session {
             return ::testing::AssertionFailure() << what << " gives " << editorValue << ", model " << modelValue;
         };
         auto moveTo = [&](std::size_t p, bool extend) {
+            p = m.snap(p);
             std::size_t anchor = p;
             if (extend) anchor = m.cursor == m.selStart ? m.selEnd : m.selStart;
             if (p < anchor) {
@@ -87,19 +107,19 @@ struct Session {
         const char* what = "";
         switch (pick(0, 24)) {
             case 0: case 1: case 2: case 3: {
-                std::string s = randomBytes(rng, 6);
+                std::string s = randomBytes(rng, 6, m.utf8);
                 bool ok = e.insertText(s, false);
                 if (ok != m.insert(s)) return ::testing::AssertionFailure() << "insertText result " << ok;
                 break;
             }
             case 4: {
-                std::string s = pick(0, 1) ? bigChunk(rng) : randomBytes(rng, 40);
+                std::string s = pick(0, 1) ? bigChunk(rng) : randomBytes(rng, 40, m.utf8);
                 bool ok = e.insertText(s, pick(0, 1) == 0 ? false : false);
                 if (ok != m.insert(s)) return ::testing::AssertionFailure() << "big insert result " << ok;
                 break;
             }
             case 5: {
-                std::string s = randomBytes(rng, 10);
+                std::string s = randomBytes(rng, 10, m.utf8);
                 std::string converted;
                 for (std::size_t i = 0; i < s.size(); ++i) {
                     if (s[i] == '\r' || s[i] == '\n') {
@@ -109,6 +129,8 @@ struct Session {
                         converted += s[i];
                     }
                 }
+                // A paste into a byte text in a UTF-8 locale is decoded and mapped to the table.
+                if (platform::utf8Locale() && !m.utf8) converted = platform::utf8ToCp437(converted);
                 bool ok = e.insertPaste(s);
                 if (ok != m.insert(converted)) return ::testing::AssertionFailure() << "paste result " << ok;
                 break;
@@ -161,13 +183,13 @@ struct Session {
             }
             case 13: {
                 // Motion away from the cursor, where the gap does not sit.
-                std::size_t p = static_cast<std::size_t>(pick(0, static_cast<int>(m.size())));
+                std::size_t p = m.snap(static_cast<std::size_t>(pick(0, static_cast<int>(m.size()))));
                 if (auto r = same(e.lineStart(p16(p)), m.lineStart(p), "lineStart elsewhere"); !r) return r;
                 if (auto r = same(e.prevWord(p16(p)), m.prevWord(p), "prevWord elsewhere"); !r) return r;
                 if (auto r = same(e.moveLines(p16(p), -3), m.moveLines(p, -3), "moveLines up elsewhere"); !r) return r;
                 if (auto r = same(e.moveLines(p16(p), 2), m.moveLines(p, 2), "moveLines down elsewhere"); !r) return r;
                 if (auto r = same(static_cast<std::size_t>(e.columnOf(e.lineStart(p16(p)), p16(p))),
-                                  static_cast<std::size_t>(columnIn(m.text, m.lineStart(p), p)), "columnOf"); !r)
+                                  static_cast<std::size_t>(m.columnOf(m.lineStart(p), p)), "columnOf"); !r)
                     return r;
                 break;
             }
@@ -178,20 +200,20 @@ struct Session {
             case 16: {
                 if (&e == &clip) break;
                 bool ok = e.copyToClipboard();
-                bool expectedOk = clipModel.replace(m.selected(), false, true);
+                bool expectedOk = clipModel.replace(clipModel.fromKind(m.selected(), m.utf8), false, true);
                 if (ok != expectedOk) return ::testing::AssertionFailure() << "copy result " << ok;
                 break;
             }
             case 17: {
                 if (&e == &clip) break;
                 e.cutToClipboard();
-                if (clipModel.replace(m.selected(), false, true)) m.deleteSelection();
+                if (clipModel.replace(clipModel.fromKind(m.selected(), m.utf8), false, true)) m.deleteSelection();
                 break;
             }
             case 18: case 19: {
                 if (&e == &clip) break;
                 e.pasteFromClipboard();
-                m.insert(clipModel.selected());
+                m.insert(m.fromKind(clipModel.selected(), clipModel.utf8));
                 break;
             }
             case 20: {
@@ -201,7 +223,7 @@ struct Session {
             }
             case 21: {
                 // A selection change in place keeps the gap and the undo record.
-                std::size_t p = static_cast<std::size_t>(pick(0, static_cast<int>(m.size())));
+                std::size_t p = m.snap(static_cast<std::size_t>(pick(0, static_cast<int>(m.size()))));
                 if (p < c) {
                     e.setSelection(p16(p), p16(c), false);
                     m.setSelection(p, c, false);
@@ -212,7 +234,7 @@ struct Session {
                 break;
             }
             default: {
-                std::string s = randomBytes(rng, 3);
+                std::string s = randomBytes(rng, 3, m.utf8);
                 bool ok = e.insertText(s, true);
                 if (ok != m.replace(s, m.canUndo, true)) return ::testing::AssertionFailure() << "selected insert result " << ok;
                 break;
@@ -233,15 +255,19 @@ int stepCount() {
     return longRun != nullptr && std::string(longRun) == "1" ? 200000 : 1000;
 }
 
-void runSession(unsigned seed, bool alwaysMove) {
+void runSession(unsigned seed, bool alwaysMove, bool utf8 = false) {
     MemoryLimits limits;
     platform::MemoryManager::instance().setAlwaysMove(alwaysMove);
-    Session s(seed);
+    Session s(seed, utf8);
+    ASSERT_EQ(s.a.utf8Text, utf8);
+    ASSERT_FALSE(s.b.utf8Text);
+    ASSERT_EQ(s.clip.utf8Text, utf8);
     int steps = stepCount();
     for (int i = 0; i < steps; ++i) {
         auto r = s.step();
         if (!r) {
-            FAIL() << "seed " << seed << (alwaysMove ? " (blocks always move)" : "") << ", step " << i << ": "
+            FAIL() << "seed " << seed << (alwaysMove ? " (blocks always move)" : "") << (utf8 ? " (UTF-8 texts)" : "")
+                   << ", step " << i << ": "
                    << r.message();
             return;
         }
@@ -259,6 +285,10 @@ TEST(EditorModel, RandomSessionsAgreeWithThePlainModel) {
 
 TEST(EditorModel, RandomSessionsSurviveBlocksThatMoveOnEveryResize) {
     for (unsigned seed : seeds()) runSession(seed + 1000, true);
+}
+
+TEST(EditorModel, RandomSessionsWithUtf8TextsAgreeWithTheModelInCharacters) {
+    for (unsigned seed : seeds()) runSession(seed + 2000, false, true);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "editor/editor_prompt.h"
 #include "editor/text_editor.h"
 #include "platform/memory.h"
+#include "platform/utf8.h"
 
 namespace editor_test {
 
@@ -60,6 +61,35 @@ inline int columnIn(const std::string& text, std::size_t from, std::size_t to) {
     return column;
 }
 
+// UTF-8 texts, read as a user sees them: a character is a code point with the combining marks
+// behind it (none behind a CR or LF); a mark with nothing before it stands alone in one cell.
+inline bool isLineEndByte(char c) { return c == '\r' || c == '\n'; }
+inline bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+inline platform::Utf8Char codePointAt(const std::string& text, std::size_t p) {
+    platform::Utf8Char c = platform::decodeUtf8(std::string_view(text).substr(p));
+    return c.length == 0 ? platform::Utf8Char{static_cast<unsigned char>(text[p]), 1} : c;
+}
+inline bool isMarkAt(const std::string& text, std::size_t p) {
+    return p < text.size() && platform::isCombining(codePointAt(text, p).cp);
+}
+// The end of the character at p with its marks; column moves on by its cells.
+inline std::size_t characterEnd(const std::string& text, std::size_t p, int& column) {
+    const platform::Utf8Char c = codePointAt(text, p);
+    if (c.cp == '\t')
+        column = (column | 7) + 1;
+    else
+        column += std::max(platform::charWidth(c.cp), 1);
+    std::size_t q = p + static_cast<std::size_t>(c.length);
+    if (isLineEndByte(text[p])) return q;
+    while (isMarkAt(text, q)) q += static_cast<std::size_t>(codePointAt(text, q).length);
+    return q;
+}
+inline int columnInUtf8(const std::string& text, std::size_t from, std::size_t to) {
+    int column = 0;
+    for (std::size_t q = from; q < to && column < 32767;) q = characterEnd(text, q, column);
+    return std::min(column, 32767);
+}
+
 // Every storage invariant of an editor. documentCapacity: the capacity follows the text as a
 // DocumentEditor's does after every edit and cursor move.
 inline ::testing::AssertionResult checkInvariants(const TextEditor& e, bool documentCapacity) {
@@ -77,8 +107,12 @@ inline ::testing::AssertionResult checkInvariants(const TextEditor& e, bool docu
     if (e.cursorPosition.y != crsBefore)
         return fail() << "cursor line " << e.cursorPosition.y << ", CRs before cursor " << crsBefore;
     std::size_t start = lineStartOfLine(text, crsBefore, e.cursorOffset);
-    if (e.cursorPosition.x != columnIn(text, start, e.cursorOffset))
-        return fail() << "cursor column " << e.cursorPosition.x << ", expected " << columnIn(text, start, e.cursorOffset);
+    const int column = e.utf8Text ? columnInUtf8(text, start, e.cursorOffset) : columnIn(text, start, e.cursorOffset);
+    if (e.cursorPosition.x != column) return fail() << "cursor column " << e.cursorPosition.x << ", expected " << column;
+    if (e.utf8Text) {
+        for (std::size_t p : {std::size_t{e.selectionStart}, std::size_t{e.selectionEnd}})
+            if (p < text.size() && isContinuationByte(text[p])) return fail() << "offset " << p << " inside a sequence";
+    }
     if (e.extent.x != 256 || e.extent.y != countCr(text, 0, text.size()) + 1)
         return fail() << "extent " << e.extent.x << "," << e.extent.y;
     if (e.cachedLineStart != lineStartOfLine(text, e.cachedLine, e.cursorOffset))

@@ -8,17 +8,24 @@
 // columns and lines are 16-bit signed. A line ends at a carriage return (13); a line feed right
 // behind it belongs to the line break. Tab stops lie every 8 columns.
 //
+// A text is a byte text (one byte per character, drawn as its code-page-437 glyph) or, in a
+// UTF-8 locale, a UTF-8 text when it was well formed on loading (utf8Text). In a UTF-8 text a
+// character is a well-formed sequence (or a stray byte) with the combining marks behind it;
+// columns count screen cells, two for a wide character. The kind is kept until the next load.
+//
 // The buffer is a movable block: any call that resizes any editor's buffer may move any other
 // editor's buffer, so no operation keeps a buffer address across such a call.
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "editor/editor_prompt.h"
 #include "editor/text_types.h"
 #include "platform/event.h"
 #include "platform/scroll_bar.h"
+#include "platform/utf8.h"
 #include "platform/view.h"
 
 namespace editor {
@@ -56,6 +63,10 @@ std::uint16_t lookUpKey(KeyMap map, std::uint16_t keyCode);
 
 // Digits, A-Z, a-z and the underscore; nothing from 0x80 up.
 bool isWordCharacter(std::uint8_t c);
+
+// Whether a loaded text is a UTF-8 text (in a UTF-8 locale): every byte from 0x80 up is part
+// of a well-formed sequence.
+bool isUtf8Text(const std::uint8_t* bytes, std::size_t length);
 
 // The number of carriage returns (13) among length bytes; 0 for length 0.
 std::uint16_t countCarriageReturns(const std::uint8_t* block, std::uint16_t length);
@@ -110,6 +121,12 @@ public:
         return offset < cursorOffset ? offset : static_cast<std::uint16_t>(offset + gapLength);
     }
     bool isClipboard() const;
+    // The text's bytes as the clipboard or another editor of the other kind takes them: byte
+    // texts and UTF-8 texts convert through the code-page-437 table.
+    std::string textForKindOf(const TextEditor& target, std::uint16_t from, std::uint16_t to) const;
+    // Outside text (a paste, a replace text) in this text's kind: well-formed UTF-8 only for a
+    // UTF-8 text; mapped to code page 437 for a byte text in a UTF-8 locale.
+    std::string textForThisKind(std::string_view utf8) const;
 
     // Positions and motion. Every offset argument lies in 0..textLength.
     std::uint16_t lineStart(std::uint16_t p) const;
@@ -120,6 +137,8 @@ public:
     std::uint16_t prevLine(std::uint16_t p) const;  // 0 on the first
     std::uint16_t nextWord(std::uint16_t p) const;
     std::uint16_t prevWord(std::uint16_t p) const;
+    // Whether the character at p counts as a word character (p < textLength).
+    bool isWordAt(std::uint16_t p) const;
     // The column of p in the line starting at s, tabs expanded (saturates at 32767).
     std::int16_t columnOf(std::uint16_t s, std::uint16_t p) const;
     // The offset in s's line that reaches column c (in front of a tab spanning it; the line's
@@ -172,6 +191,8 @@ public:
 
     // Keyboard and mouse.
     std::uint16_t mouseOffset(platform::Point screenPosition);
+    // The bytes a typed key inserts in this text; empty for keys that insert nothing.
+    std::string typedText(const platform::KeyEvent& key) const;
     void moveCursor(std::uint16_t p, std::uint8_t mode);
     void checkScrollBar(const platform::Event& event, platform::ScrollBar* bar,
                         std::int16_t& coordinate);
@@ -208,6 +229,7 @@ public:
     bool selecting = false;
     bool overwrite = false;
     bool autoIndent = false;
+    bool utf8Text = false;  // decided by setTextLength
     std::uint8_t lockCount = 0;
     std::uint8_t updateFlags = 0;
     std::int16_t keyState = keyStateNone;
@@ -224,6 +246,20 @@ protected:
 
 private:
     bool failEdit(bool selectionWasShown);
+    // UTF-8 texts (text_editor_utf8.cpp).
+    platform::Utf8Char decodeAt(std::uint16_t p) const;
+    bool isMarkAt(std::uint16_t p) const;
+    std::uint16_t charBefore(std::uint16_t p) const;
+    // The offset after the character at q with its marks; column moves on by its cells.
+    std::uint16_t stepCluster(std::uint16_t q, int& column) const;
+    std::uint16_t nextCluster(std::uint16_t p) const;
+    std::uint16_t prevCluster(std::uint16_t p) const;
+    std::int16_t columnOfUtf8(std::uint16_t s, std::uint16_t p) const;
+    std::uint16_t offsetOfColumnUtf8(std::uint16_t s, std::int16_t c) const;
+    void formatRowUtf8(platform::Cell* cells, std::uint16_t lineStartOffset, int limit,
+                       std::uint16_t colours) const;
+    bool searchUtf8(std::string_view text, std::uint16_t options);
+    std::uint16_t matchAt(std::uint16_t p, std::u32string_view folded) const;
 };
 
 }  // namespace editor

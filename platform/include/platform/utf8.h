@@ -30,4 +30,10 @@ bool isPrintable(char32_t cp);
 bool utf8Locale();
 void setUtf8Locale(bool on);
 
+// The simple case mapping used to compare letters without their case (é and É fold alike),
+// whatever the process locale.
+char32_t foldCase(char32_t cp);
+// A letter or digit of any script.
+bool isAlphanumeric(char32_t cp);
+
 }  // namespace platform

@@ -1,0 +1,166 @@
+// The whole application in a UTF-8 locale on the headless terminal: UTF-8 files drawn with wide
+// characters and combining marks, typed into and saved, beside byte texts that look and behave
+// as designed.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "../support/file_helpers.h"
+#include "../support/utf8_locale.h"
+#include "app/editor_application.h"
+#include "editor/search_state.h"
+#include "platform/desktop.h"
+#include "platform/headless_backend.h"
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+namespace {
+
+using test_support::readFile;
+using test_support::writeFile;
+
+const std::string acute = "\xCC\x81";
+const std::string cedilla = "\xCC\xA7";
+
+std::string repeated(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+// The editor window fills the desktop: text column c of a visible row shows at screen x = 1 + c
+// less the scroll, line l (unscrolled) at y = 2 + l; the indicator sits in row 23.
+struct Utf8App : ::testing::Test {
+    test_support::Utf8LocaleGuard locale{true};
+    HeadlessBackend term{{80, 25}};
+    std::unique_ptr<app::EditorApplication> app;
+    fs::path dir;
+
+    void SetUp() override {
+        char tmpl[] = "/tmp/lorapad-utf8-XXXXXX";
+        dir = mkdtemp(tmpl);
+        editor::editorFlags = editor::initialEditorFlags;
+        app = std::make_unique<app::EditorApplication>(term);
+    }
+    void TearDown() override {
+        app.reset();
+        fs::remove_all(dir);
+    }
+    editor::DocumentEditor* open(const std::string& name, const std::string& bytes) {
+        writeFile(dir / name, bytes);
+        term.keys("F3").type((dir / name).string()).keys("Enter");
+        app->run();
+        auto* w = dynamic_cast<editor::EditorWindow*>(app->desktop->current);
+        return w != nullptr ? w->documentEditor : nullptr;
+    }
+    bool indicatorShows(const std::string& position) const {
+        return term.rowText(23).find(" " + position + " ") != std::string::npos;
+    }
+};
+
+TEST_F(Utf8App, WideCharactersAndMarksAtTheRightEdge) {
+    auto* e = open("edge.txt", std::string(77, 'a') + "中z\n" + std::string(77, 'b') + "e" + acute + cedilla + "\n" +
+                                   std::string(76, 'c') + "中z\n");
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(e->utf8Text);
+    // Column 77 is the last one shown: a wide character there is cut to a blank.
+    EXPECT_EQ(term.cell(77, 2).ch, U'a');
+    EXPECT_EQ(term.cell(78, 2).ch, U' ');
+    EXPECT_EQ(term.cell(78, 2).marks[0], 0u);
+    // A character with two marks keeps them in its cell.
+    EXPECT_EQ(term.cell(78, 3).ch, U'e');
+    EXPECT_EQ(term.cell(78, 3).marks, (std::array<char32_t, 2>{0x301, 0x327}));
+    // One column earlier the wide character fits whole.
+    EXPECT_EQ(term.cell(77, 4).ch, U'中');
+    EXPECT_EQ(term.cell(78, 4).ch, wideTail);
+    EXPECT_NE(term.rowText(4).find(std::string(76, 'c') + "中"), std::string::npos) << term.rowText(4);
+}
+
+TEST_F(Utf8App, HorizontalScrollingCutsAWideCharacterToABlankAndTheIndicatorCountsCells) {
+    auto* e = open("wide.txt", std::string(77, 'a') + "中z\n" + "a" + repeated("中", 50) + "\n");
+    ASSERT_NE(e, nullptr);
+    term.keys("Down End");
+    app->run();
+    // The cursor stands at column 101, so the view starts at column 24: the right half of the
+    // twelfth 中.
+    EXPECT_EQ(e->cursorPosition.x, 101);
+    EXPECT_EQ(e->scrollOffset.x, 24);
+    EXPECT_TRUE(indicatorShows("2:102")) << term.rowText(23);
+    EXPECT_EQ(term.cell(1, 3).ch, U' ');
+    EXPECT_EQ(term.cell(2, 3).ch, U'中');
+    EXPECT_EQ(term.cell(3, 3).ch, wideTail);
+    EXPECT_EQ(term.cursorState().pos, (Point{1 + 101 - 24, 3}));
+    // The line above: its wide character at columns 77 and 78 is in view whole.
+    EXPECT_EQ(term.cell(1 + 77 - 24, 2).ch, U'中');
+    EXPECT_EQ(term.cell(1 + 79 - 24, 2).ch, U'z');
+    term.keys("Home");
+    app->run();
+    EXPECT_EQ(e->scrollOffset.x, 0);
+    EXPECT_TRUE(indicatorShows("2:1"));
+}
+
+TEST_F(Utf8App, AClickOnTheRightHalfOfAWideCharacterPutsTheCursorInFrontOfIt) {
+    auto* e = open("click.txt", "中文x\n");
+    ASSERT_NE(e, nullptr);
+    term.click({1 + 3, 2});
+    app->run();
+    EXPECT_EQ(e->cursorOffset, 3);
+    EXPECT_TRUE(indicatorShows("1:3")) << term.rowText(23);
+}
+
+TEST_F(Utf8App, TypedCharactersAreSavedAsUtf8) {
+    auto* e = open("typed.txt", "x\n");
+    ASSERT_NE(e, nullptr);
+    term.keys("End").typeUtf8("é 中 😀").keys("F2");
+    app->run();
+    EXPECT_EQ(readFile(dir / "typed.txt"), "xé 中 😀\n");
+    EXPECT_NE(term.rowText(2).find("xé 中 😀"), std::string::npos) << term.rowText(2);
+    EXPECT_TRUE(indicatorShows("1:9")) << term.rowText(23);
+    // Left twice stands in front of the space before the emoji; Backspace takes 中.
+    term.keys("Left Left Backspace");
+    app->run();
+    EXPECT_TRUE(indicatorShows("1:4")) << term.rowText(23);
+    EXPECT_NE(term.rowText(2).find("xé  😀"), std::string::npos) << term.rowText(2);
+}
+
+TEST_F(Utf8App, AnUntitledTextIsAUtf8Text) {
+    term.keys("Alt+F N").typeUtf8("ü中");
+    app->run();
+    auto* w = dynamic_cast<editor::EditorWindow*>(app->desktop->current);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->documentEditor->utf8Text);
+    EXPECT_EQ(w->documentEditor->textLength, 5);
+    EXPECT_TRUE(indicatorShows("1:4"));
+}
+
+// The glyphs of a code-page-437 file look as designed, and typing gives code-page bytes.
+TEST_F(Utf8App, AByteTextKeepsItsGlyphsAndTakesCodePageBytes) {
+    auto* e = open("dos.txt", "\x82\xC9\xCD\xBB\x0F\r\n");
+    ASSERT_NE(e, nullptr);
+    ASSERT_FALSE(e->utf8Text);
+    const std::uint8_t bytes[] = {0x82, 0xC9, 0xCD, 0xBB, 0x0F};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(term.byteAt(1 + i, 2), bytes[i]) << i;
+    EXPECT_NE(term.rowText(2).find("é╔═╗☼"), std::string::npos) << term.rowText(2);
+    term.typeUtf8("é中±").keys("F2");
+    app->run();
+    EXPECT_EQ(readFile(dir / "dos.txt"), "\x82\xF1\x82\xC9\xCD\xBB\x0F\r\n");
+    EXPECT_TRUE(indicatorShows("1:3"));
+}
+
+TEST_F(Utf8App, ABlockCopiedFromAByteTextArrivesInAUtf8TextAsItsGlyphs) {
+    open("dos.txt", "\x82\xC9\xCD\xBB\r\n");
+    term.keys("Shift+End Ctrl+Ins");
+    app->run();
+    auto* e = open("new.txt", "\n");
+    ASSERT_NE(e, nullptr);
+    term.keys("Shift+Ins F2");
+    app->run();
+    EXPECT_EQ(readFile(dir / "new.txt"), "é╔═╗\n");
+}
+
+}  // namespace
