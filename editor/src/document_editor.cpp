@@ -88,8 +88,8 @@ std::uint16_t DocumentEditor::roundedCapacity(std::uint16_t size) {
     return static_cast<std::uint16_t>((size + bufferStep - 1) / bufferStep * bufferStep);
 }
 
-bool DocumentEditor::setBufferSize(std::uint16_t size) {
-    const std::uint16_t rounded = roundedCapacity(size);
+bool DocumentEditor::setBufferSize(std::uint16_t capacity) {
+    const std::uint16_t rounded = roundedCapacity(capacity);
     if (rounded == bufferSize) return true;
     if (buffer == nullptr) return false;  // construction found no memory
     auto& memory = platform::MemoryManager::instance();
@@ -160,13 +160,13 @@ bool DocumentEditor::loadFile() {
         return false;
     }
 
-    const auto size = static_cast<std::uint64_t>(st.st_size);
-    if (size > maxTextLength || !setBufferSize(static_cast<std::uint16_t>(size))) {
+    const auto fileSize = static_cast<std::uint64_t>(st.st_size);
+    if (fileSize > maxTextLength || !setBufferSize(static_cast<std::uint16_t>(fileSize))) {
         editorPrompt(promptOutOfMemory, nullptr);
-    } else if (!readFully(fs, fd, buffer + bufferSize - size, size) || !atEnd(fs, fd)) {
+    } else if (!readFully(fs, fd, buffer + bufferSize - fileSize, fileSize) || !atEnd(fs, fd)) {
         editorPrompt(promptReadError, &fileName);
     } else {
-        auto length = static_cast<std::uint16_t>(size);
+        auto length = static_cast<std::uint16_t>(fileSize);
         const std::uint8_t* text = buffer + bufferSize - length;
         const std::uint16_t crs = countCarriageReturns(text, length);
         const auto lfs = static_cast<std::uint16_t>(std::count(text, text + length, std::uint8_t{10}));

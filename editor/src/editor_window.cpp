@@ -7,8 +7,8 @@ namespace editor {
 
 using platform::Rect;
 
-EditorWindow::EditorWindow(const Rect& bounds, std::string_view fileName, int number)
-    : platform::Window(bounds, std::string(), number) {
+EditorWindow::EditorWindow(const Rect& bounds, std::string_view fileName, int windowNumber)
+    : platform::Window(bounds, std::string(), windowNumber) {
     options |= platform::optionTileable;
     const int w = size.x, h = size.y;
 

@@ -120,8 +120,8 @@ std::uint16_t scanIgnoreCase(const std::uint8_t* block, std::uint16_t length,
     }
 }
 
-bool TextEditor::search(std::string_view text, std::uint16_t options) {
-    if (utf8Text) return searchUtf8(text, options);
+bool TextEditor::search(std::string_view text, std::uint16_t searchOptions) {
+    if (utf8Text) return searchUtf8(text, searchOptions);
     // In a UTF-8 locale the search text is UTF-8; a byte text holds code-page-437 bytes.
     std::string mapped;
     if (platform::utf8Locale()) {
@@ -130,18 +130,18 @@ bool TextEditor::search(std::string_view text, std::uint16_t options) {
     }
     const std::size_t n = text.size();
     // A word has at least one character, so an empty text is never a whole word.
-    if (n == 0 && (options & flagWholeWordsOnly)) return false;
+    if (n == 0 && (searchOptions & flagWholeWordsOnly)) return false;
     std::uint16_t start = cursorOffset;
     std::uint16_t m = 0;
     for (;;) {
         const std::uint8_t* block = buffer + bufferIndex(start);
         const auto length = static_cast<std::uint16_t>(textLength - start);
-        const std::uint16_t found = (options & flagCaseSensitive)
+        const std::uint16_t found = (searchOptions & flagCaseSensitive)
                                         ? scanCaseSensitive(block, length, text)
                                         : scanIgnoreCase(block, length, text);
         if (found == noMatch) return false;
         m = static_cast<std::uint16_t>(start + found);
-        if (!(options & flagWholeWordsOnly)) break;
+        if (!(searchOptions & flagWholeWordsOnly)) break;
         const std::size_t end = m + n;
         const bool wordBefore = m != 0 && isWordCharacter(charAt(static_cast<std::uint16_t>(m - 1)));
         const bool wordAfter = end != textLength && isWordCharacter(charAt(static_cast<std::uint16_t>(end)));
@@ -163,9 +163,9 @@ std::uint16_t TextEditor::matchAt(std::uint16_t p, std::u32string_view folded) c
     return p;
 }
 
-bool TextEditor::searchUtf8(std::string_view text, std::uint16_t options) {
-    const bool caseSensitive = (options & flagCaseSensitive) != 0;
-    const bool wholeWords = (options & flagWholeWordsOnly) != 0;
+bool TextEditor::searchUtf8(std::string_view text, std::uint16_t searchOptions) {
+    const bool caseSensitive = (searchOptions & flagCaseSensitive) != 0;
+    const bool wholeWords = (searchOptions & flagWholeWordsOnly) != 0;
     if (text.empty()) {
         // As in a byte text: only the scan without case finds the empty text, at the cursor.
         if (caseSensitive || wholeWords) return false;

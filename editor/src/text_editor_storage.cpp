@@ -38,7 +38,7 @@ bool isWordCharacter(std::uint8_t c) {
 }
 
 TextEditor::TextEditor(const platform::Rect& bounds, platform::ScrollBar* hBar,
-                       platform::ScrollBar* vBar, PositionIndicator* ind, std::uint16_t size,
+                       platform::ScrollBar* vBar, PositionIndicator* ind, std::uint16_t capacity,
                        DeferBuffer)
     : platform::View(bounds) {
     growMode = platform::growHiX | platform::growHiY;
@@ -49,13 +49,13 @@ TextEditor::TextEditor(const platform::Rect& bounds, platform::ScrollBar* hBar,
     horizontalScrollBar = hBar;
     verticalScrollBar = vBar;
     indicator = ind;
-    bufferSize = size;
+    bufferSize = capacity;
     canUndo = true;
 }
 
 TextEditor::TextEditor(const platform::Rect& bounds, platform::ScrollBar* hBar,
-                       platform::ScrollBar* vBar, PositionIndicator* ind, std::uint16_t size)
-    : TextEditor(bounds, hBar, vBar, ind, size, DeferBuffer{}) {
+                       platform::ScrollBar* vBar, PositionIndicator* ind, std::uint16_t capacity)
+    : TextEditor(bounds, hBar, vBar, ind, capacity, DeferBuffer{}) {
     attachBuffer();
 }
 
@@ -84,7 +84,7 @@ void TextEditor::doneBuffer() {
     buffer = nullptr;
 }
 
-bool TextEditor::setBufferSize(std::uint16_t size) { return size <= bufferSize; }
+bool TextEditor::setBufferSize(std::uint16_t capacity) { return capacity <= bufferSize; }
 
 void TextEditor::setTextLength(std::uint16_t length) {
     textLength = length;

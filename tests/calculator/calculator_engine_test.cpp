@@ -94,9 +94,9 @@ TEST_P(KeySequence, LeavesTheDisplay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Calculator, KeySequence, testing::ValuesIn(keyCases),
-                         [](const testing::TestParamInfo<KeyCase>& info) {
+                         [](const testing::TestParamInfo<KeyCase>& test) {
                              std::string name;
-                             for (char ch : info.param.name)
+                             for (char ch : test.param.name)
                                  name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                              return name;
                          });
