@@ -171,47 +171,69 @@ void TextEditor::convertEvent(platform::Event& event) {
     event.message = {command, nullptr};
 }
 
+void TextEditor::trackMouse(platform::Event& event, std::uint8_t mode) {
+    if (event.mouse.doubleClick) mode |= selectLines;
+    do {
+        lockUpdates();
+        if (event.what == platform::eventMouseAuto) {
+            const platform::Point local = makeLocal(event.mouse.where);
+            int x = scrollOffset.x;
+            int y = scrollOffset.y;
+            if (local.x < 0) --x;
+            else if (local.x >= size.x) ++x;
+            if (local.y < 0) --y;
+            else if (local.y >= size.y) ++y;
+            scrollTo(x, y);
+        }
+        moveCursor(mouseOffset(event.mouse.where), mode);
+        mode |= selectExtend;
+        unlockUpdates();
+    } while (mouseEvent(event, platform::eventMouseMove | platform::eventMouseAuto));
+    clearEvent(event);
+}
+
+void TextEditor::typeKey(platform::Event& event, bool centre) {
+    const std::string typed = typedText(event.keyDown);
+    if (typed.empty()) return;  // extended keys and unmapped controls pass on
+    lockUpdates();
+    // A line break is never overwritten: at a line's end the character goes in.
+    if (overwrite && !hasSelection() && lineEnd(cursorOffset) != cursorOffset)
+        selectionEnd = nextChar(cursorOffset);
+    insertText(typed, false);
+    keepCursorInView(centre);
+    unlockUpdates();
+    clearEvent(event);
+}
+
+void TextEditor::runCommand(platform::Event& event, bool centre, std::uint8_t mode) {
+    const std::uint16_t command = event.message.command;
+    if (command == cmdFind || command == cmdReplace || command == cmdSearchAgain) {
+        if (command == cmdFind) find();
+        else if (command == cmdReplace) replace();
+        else searchAndReplace();
+        clearEvent(event);
+        return;
+    }
+    lockUpdates();
+    const bool done = runEditorCommand(*this, command, mode);
+    if (done) keepCursorInView(centre);
+    unlockUpdates();
+    if (done) clearEvent(event);
+}
+
 void TextEditor::handleEvent(platform::Event& event) {
     platform::View::handleEvent(event);
     convertEvent(event);
     const bool centre = !isCursorLineVisible();
-    std::uint8_t mode = (selecting || event.shiftHeld()) ? selectExtend : 0;
+    const std::uint8_t mode = (selecting || event.shiftHeld()) ? selectExtend : 0;
 
     switch (event.what) {
-        case platform::eventMouseDown: {
-            if (event.mouse.doubleClick) mode |= selectLines;
-            do {
-                lockUpdates();
-                if (event.what == platform::eventMouseAuto) {
-                    const platform::Point local = makeLocal(event.mouse.where);
-                    int x = scrollOffset.x;
-                    int y = scrollOffset.y;
-                    if (local.x < 0) --x;
-                    else if (local.x >= size.x) ++x;
-                    if (local.y < 0) --y;
-                    else if (local.y >= size.y) ++y;
-                    scrollTo(x, y);
-                }
-                moveCursor(mouseOffset(event.mouse.where), mode);
-                mode |= selectExtend;
-                unlockUpdates();
-            } while (mouseEvent(event, platform::eventMouseMove | platform::eventMouseAuto));
-            clearEvent(event);
+        case platform::eventMouseDown:
+            trackMouse(event, mode);
             break;
-        }
-        case platform::eventKeyDown: {
-            const std::string typed = typedText(event.keyDown);
-            if (typed.empty()) break;  // extended keys and unmapped controls pass on
-            lockUpdates();
-            // A line break is never overwritten: at a line's end the character goes in.
-            if (overwrite && !hasSelection() && lineEnd(cursorOffset) != cursorOffset)
-                selectionEnd = nextChar(cursorOffset);
-            insertText(typed, false);
-            keepCursorInView(centre);
-            unlockUpdates();
-            clearEvent(event);
+        case platform::eventKeyDown:
+            typeKey(event, centre);
             break;
-        }
         case platform::eventPaste:
             lockUpdates();
             insertPaste(event.paste);
@@ -219,25 +241,9 @@ void TextEditor::handleEvent(platform::Event& event) {
             unlockUpdates();
             clearEvent(event);
             break;
-        case platform::eventCommand: {
-            const std::uint16_t command = event.message.command;
-            if (command == cmdFind || command == cmdReplace || command == cmdSearchAgain) {
-                if (command == cmdFind) find();
-                else if (command == cmdReplace) replace();
-                else searchAndReplace();
-                clearEvent(event);
-                break;
-            }
-            lockUpdates();
-            if (runEditorCommand(*this, command, mode)) {
-                keepCursorInView(centre);
-                unlockUpdates();
-                clearEvent(event);
-            } else {
-                unlockUpdates();
-            }
+        case platform::eventCommand:
+            runCommand(event, centre, mode);
             break;
-        }
         case platform::eventBroadcast:
             if (event.message.command == platform::cmdScrollBarChanged &&
                 event.message.infoPtr != nullptr &&

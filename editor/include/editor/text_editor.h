@@ -193,6 +193,11 @@ public:
     std::uint16_t mouseOffset(platform::Point screenPosition);
     // The bytes a typed key inserts in this text; empty for keys that insert nothing.
     std::string typedText(const platform::KeyEvent& key) const;
+    // The parts of handleEvent: a press followed until the button is released, a typed key,
+    // a command.
+    void trackMouse(platform::Event& event, std::uint8_t mode);
+    void typeKey(platform::Event& event, bool centre);
+    void runCommand(platform::Event& event, bool centre, std::uint8_t mode);
     void moveCursor(std::uint16_t p, std::uint8_t mode);
     void checkScrollBar(const platform::Event& event, platform::ScrollBar* bar,
                         std::int16_t& coordinate);
