@@ -122,15 +122,7 @@ struct Session {
             case 6: {
                 std::string s = pasteBytes();
                 what = "paste";
-                std::string converted;
-                for (std::size_t i = 0; i < s.size(); ++i) {
-                    if (s[i] == '\r' || s[i] == '\n') {
-                        converted += "\r\n";
-                        if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
-                    } else {
-                        converted += s[i];
-                    }
-                }
+                std::string converted = editor_test::pasteLineEnds(s);
                 term.paste(s);
                 play();
                 m.insert(converted);

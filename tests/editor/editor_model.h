@@ -4,12 +4,27 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "editor/document_editor.h"
 #include "editor_support.h"
 #include "platform/cp437.h"
 
 namespace editor_test {
+
+// A paste as the editor takes it: each line end (CR, LF or CR LF) becomes CR LF.
+inline std::string pasteLineEnds(std::string_view s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\r' || s[i] == '\n') {
+            out += "\r\n";
+            if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
 
 using editor::DocumentEditor;
 

@@ -120,15 +120,7 @@ struct Session {
             }
             case 5: {
                 std::string s = randomBytes(rng, 10, m.utf8);
-                std::string converted;
-                for (std::size_t i = 0; i < s.size(); ++i) {
-                    if (s[i] == '\r' || s[i] == '\n') {
-                        converted += "\r\n";
-                        if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
-                    } else {
-                        converted += s[i];
-                    }
-                }
+                std::string converted = editor_test::pasteLineEnds(s);
                 // A paste into a byte text in a UTF-8 locale is decoded and mapped to the table.
                 if (platform::utf8Locale() && !m.utf8) converted = platform::utf8ToCp437(converted);
                 bool ok = e.insertPaste(s);
