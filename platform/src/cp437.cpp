@@ -85,32 +85,17 @@ std::string cp437StringToUtf8(std::string_view bytes) {
 
 std::string utf8ToCp437(std::string_view in) {
     std::string out;
-    size_t i = 0;
-    while (i < in.size()) {
-        unsigned char c = static_cast<unsigned char>(in[i]);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-            ++i;
+    for (std::size_t i = 0; i < in.size();) {
+        const Utf8Char c = decodeUtf8(in.substr(i));
+        if (c.length == 0) {
+            ++i;  // a byte of no well-formed sequence is dropped
             continue;
         }
-        int len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
-        if (len == 0 || i + len > in.size()) {
-            ++i;  // a stray or cut-off byte is dropped
-            continue;
-        }
-        char32_t cp = c & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
-        bool ok = true;
-        for (int k = 1; k < len; ++k) {
-            unsigned char cc = static_cast<unsigned char>(in[i + k]);
-            if ((cc & 0xC0) != 0x80) { ok = false; break; }
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (!ok) {
-            ++i;
-            continue;
-        }
-        i += len;
-        if (auto b = unicodeToCp437(cp)) out += static_cast<char>(*b);
+        i += static_cast<std::size_t>(c.length);
+        if (c.cp < 0x80)
+            out += static_cast<char>(c.cp);
+        else if (auto b = unicodeToCp437(c.cp))
+            out += static_cast<char>(*b);
     }
     return out;
 }

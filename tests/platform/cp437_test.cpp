@@ -59,3 +59,11 @@ TEST(CodePage437, EveryLookAlikeIsPrintableAscii) {
     }
     EXPECT_EQ(unicodeToAscii(U'中'), '?');
 }
+
+TEST(CodePage437, OnlyWellFormedUtf8MapsBack) {
+    EXPECT_EQ(utf8ToCp437("a\xc3\xa9\r\n"), "a\x82\r\n");
+    EXPECT_EQ(utf8ToCp437("\xc1\x81"), "");          // an overlong A
+    EXPECT_EQ(utf8ToCp437("\xed\xa0\x80x"), "x");   // a surrogate
+    EXPECT_EQ(utf8ToCp437("\xe2\x94"), "");          // cut short
+    EXPECT_EQ(utf8ToCp437("\x80\xbf"), "");          // lone continuation bytes
+}
