@@ -57,11 +57,15 @@ public:
         Point size;
         std::vector<Cell> cells;
         int cx = -1, cy = -1;  // the cursor; -1 unknown (also a pending wrap)
+        int wrapRow = -1;      // with cx -1: the row whose last column left a wrap pending
         Pen pen;
         bool penKnown = false;
         bool marginsOn = false;  // DECLRMM set
         int left = 0, right = -1;  // the left and right margins; right -1: the full width
+        int top = 0, bottom = -1;  // the scroll region, kept between updates; bottom -1: the full height
+        bool modesKnown = false;   // margins and region as above (not after invalidate)
         int cursorVisible = -1, cursorBlock = -1;  // -1 unknown
+        void loseCursor() { cx = cy = wrapRow = -1; }
         Cell& at(int x, int y) { return cells[static_cast<std::size_t>(y) * size.x + x]; }
         const Cell& at(int x, int y) const { return cells[static_cast<std::size_t>(y) * size.x + x]; }
     };
