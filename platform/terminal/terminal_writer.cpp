@@ -483,9 +483,14 @@ static void clearScreen(Draw& d) {
 // Up to this many changed stretches are ordered by cost; more are drawn row by row.
 constexpr std::size_t greedyRuns = 32;
 
-static void drawCells(Draw& d, bool save, const CursorState& cursor, bool fresh) {
+// Without `save` the cursor is moved to its place at the end; with it, saved where the drawing
+// passes its place (`early`: gone to first) and restored.
+enum class Saving { none, passing, early };
+
+static void drawCells(Draw& d, Saving save, const CursorState& cursor, bool fresh) {
     if (fresh) clearScreen(d);
-    if (save) d.saveX = cursor.pos.x, d.saveY = cursor.pos.y;
+    if (save != Saving::none) d.saveX = cursor.pos.x, d.saveY = cursor.pos.y;
+    if (save == Saving::early) d.goTo(cursor.pos.x, cursor.pos.y);
     d.offerSave();
     std::vector<Run> runs;
     for (int y = 0; y < d.pic.size.y; ++y) d.rowRuns(y, runs);
@@ -547,13 +552,18 @@ std::string TerminalWriter::update(const ScreenBuffer& frame, const CursorState&
     Picture plain = pic_;
     std::string plainOut = out;
     Draw a{caps_, *this, plain, plainOut, want};
-    drawCells(a, false, cursor, fresh);
+    drawCells(a, Saving::none, cursor, fresh);
     if (cursor.visible && !caps_.sc.empty() && !caps_.rc.empty()) {
-        Picture saving = pic_;
-        std::string savingOut = out;
-        Draw b{caps_, *this, saving, savingOut, want};
-        drawCells(b, true, cursor, fresh);
-        if (savingOut.size() <= plainOut.size()) plain = std::move(saving), plainOut = std::move(savingOut);
+        // The first save is worth trying only where the cursor is a step from its place.
+        const bool near = !fresh && pic_.cx >= 0 && Draw{caps_, *this, pic_, out, want}.moveTo(cursor.pos.x, cursor.pos.y).size() <= 2;
+        for (Saving way : {Saving::passing, Saving::early}) {
+            if (way == Saving::early && !near) continue;
+            Picture saving = pic_;
+            std::string savingOut = out;
+            Draw b{caps_, *this, saving, savingOut, want};
+            drawCells(b, way, cursor, fresh);
+            if (savingOut.size() <= plainOut.size()) plain = std::move(saving), plainOut = std::move(savingOut);
+        }
     }
     pic_ = std::move(plain);
     out = std::move(plainOut);

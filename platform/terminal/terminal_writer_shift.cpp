@@ -140,7 +140,7 @@ void scrollColumns(Draw& d, int from, int to, int s, int& left, int& right) {
     if (d.pic.marginsOn && d.pic.right >= 0) {
         int kept = 0;
         for (int x = d.pic.left; x <= d.pic.right; ++x) kept += gain[x];
-        if (kept * bytesPerCell + 8 >= best * bytesPerCell) left = d.pic.left, right = d.pic.right;
+        if (kept >= best) left = d.pic.left, right = d.pic.right;
     }
 }
 
@@ -193,12 +193,18 @@ void charOp(Draw& d, int x, int y, int n) {
     else d.out += k == 1 && !c.dch1.empty() ? c.dch1 : d.param(c.dch, k);
 }
 
-void applyRowShift(Draw& d, int y, int x0, RowShift s, bool marginsAllowed) {
+// Returns the bytes spent on setting margins, which later updates use again.
+std::size_t applyRowShift(Draw& d, int y, int x0, RowShift s, bool marginsAllowed) {
     const int w = d.pic.size.x;
+    std::size_t setup = 0;
     // Some terminals shift characters only inside the scroll region.
     if (d.pic.bottom >= 0 && (y < d.pic.top || y > d.pic.bottom)) setRegion(d, 0, d.pic.size.y - 1);
     if (s.right < w - 1 && marginsAllowed) {
-        if (!(d.pic.marginsOn && d.pic.right == s.right && d.pic.left <= x0)) setMargins(d, 0, s.right);
+        if (!(d.pic.marginsOn && d.pic.right == s.right && d.pic.left <= x0)) {
+            const std::size_t before = d.out.size();
+            setMargins(d, 0, s.right);
+            setup = d.out.size() - before;
+        }
         charOp(d, x0, y, s.n);
     } else if (s.right < w - 1) {  // a pair of shifts that leaves the cells after `right` in place
         fullWidth(d);
@@ -214,6 +220,7 @@ void applyRowShift(Draw& d, int y, int x0, RowShift s, bool marginsAllowed) {
         d.pic.at(x, y) = from >= x0 && from <= s.right ? row[from] : Cell{unknownCh, 0, {}};
     }
     mendWideHalves(d.pic, y);
+    return setup;
 }
 
 // The bytes that draw row y after the shift (none for n 0); the picture is left as it was.
@@ -226,13 +233,13 @@ std::size_t rowCost(Draw& d, int y, int x0, RowShift s, bool marginsAllowed) {
     d.pic.cells = std::move(cells);
     std::string scratch;
     Draw probe{d.caps, d.writer, d.pic, scratch, d.want};
-    if (s.n != 0) applyRowShift(probe, y, x0, s, marginsAllowed);
+    const std::size_t setup = s.n != 0 ? applyRowShift(probe, y, x0, s, marginsAllowed) : 0;
     probe.drawRow(y);
     cells = std::move(d.pic.cells);
     d.pic = std::move(meta);
     std::copy(row.begin(), row.end(), cells.begin() + static_cast<std::ptrdiff_t>(y) * w);
     d.pic.cells = std::move(cells);
-    return scratch.size();
+    return scratch.size() - setup;
 }
 
 }  // namespace
