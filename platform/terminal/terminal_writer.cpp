@@ -109,10 +109,7 @@ void mendWideHalves(Picture& pic, int y) {
     }
 }
 
-std::string Draw::param(const std::string& cap, int a, int b) const {
-    if (cap.empty() || !caps.param) return {};
-    return caps.param(cap, a, b);
-}
+std::string Draw::param(const std::string& cap, int a, int b) const { return writer.param(cap, a, b); }
 
 std::string Draw::cellText(const Cell& c) const {
     std::string s;
@@ -425,6 +422,19 @@ std::size_t Draw::reachCost(const Run& r) const {
 using namespace writer;
 
 TerminalWriter::TerminalWriter(TerminalCaps caps) : caps_(std::move(caps)) {}
+
+std::string TerminalWriter::param(const std::string& cap, int p1, int p2) const {
+    if (cap.empty() || !caps_.param) return {};
+    // Remembered by the capability's place among the writer's own.
+    const auto* base = reinterpret_cast<const char*>(&caps_);
+    const auto* at = reinterpret_cast<const char*>(&cap);
+    if (at < base || at >= base + sizeof caps_) return caps_.param(cap, p1, p2);
+    const int field = static_cast<int>(at - base);
+    const std::size_t slot = (static_cast<std::size_t>(field) * 31u + static_cast<std::size_t>(p1) * 131u + static_cast<std::size_t>(p2) * 7919u) % expanded_.size();
+    Expanded& e = expanded_[slot];
+    if (e.field != field || e.p1 != p1 || e.p2 != p2) e = {field, p1, p2, caps_.param(cap, p1, p2)};
+    return e.bytes;
+}
 
 TerminalWriter::Pen TerminalWriter::penOf(std::uint8_t attr) const {
     Pen p;

@@ -43,6 +43,8 @@ public:
     std::string release();
 
     const TerminalCaps& caps() const { return caps_; }
+    // A capability expanded with its parameters, remembered: tparm is slow and the same moves recur.
+    std::string param(const std::string& cap, int p1, int p2) const;
 
     // The SGR rendition of a PC attribute byte, as the writer sends it.
     struct Pen {
@@ -71,7 +73,13 @@ public:
     };
 
 private:
+    struct Expanded {
+        int field = -1;  // the capability's offset in caps_
+        int p1 = 0, p2 = 0;
+        std::string bytes;
+    };
     TerminalCaps caps_;
+    mutable std::vector<Expanded> expanded_ = std::vector<Expanded>(512);
     Picture pic_;
     bool marginsAllowed_ = false;
 };
