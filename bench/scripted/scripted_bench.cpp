@@ -255,9 +255,12 @@ Editor vimEditor(const std::string& path) {
     Editor e{"vim", path, {"-u", "NONE", "-N", fileName}, {"L0001", fileName}, {}, {}};
     std::vector<Key> type{literal("i", "i")};
     addTyping(type);
+    // Without a vimrc Delete joins no lines, so the new empty line goes by dd; Esc waits for
+    // 'timeoutlen' (1 s) in case a key code follows.
     std::vector<Key> empty = typingIntoEmptyLine();
-    // Without a vimrc Esc waits for 'timeoutlen' (1 s) in case a key code follows.
-    empty.push_back(literal("\x1b", "Esc", 3000));
+    empty.back() = literal("\x1b", "Esc", 3000);
+    empty.push_back(literal("d", "d", 150));
+    empty.push_back(literal("d", "d"));
     std::vector<Key> search{literal("/", "/")};
     spell(search, searchWord);
     search.push_back(literal("\r", "Enter", 3000));
