@@ -169,10 +169,22 @@ struct Editor {
     std::vector<std::string> startupMarkers;  // all on screen: the first screen is complete
     std::vector<Step> steps;
     std::vector<Key> openKeys;  // the keys of the "open" step, empty when opened by argument
+    bool margins = true;        // the terminal has left and right margins (and says so)
 };
 
 // Step names shared by all scripts; the figures are computed from them.
-const char* const stepOrder[] = {"open", "type", "down", "pgdn", "end", "home", "search", "quit"};
+const char* const stepOrder[] = {"open", "type", "empty", "down", "pgdn", "end", "home", "search", "quit"};
+
+// A new line made above the cursor's and typed into; Enter and Delete then leave the cursor at
+// the start of the line below, where the typing step left it.
+std::vector<Key> typingIntoEmptyLine() {
+    std::vector<Key> keys{literal("\r", "Enter"), cursorKey('A', "Up")};
+    unsigned seed = 11;
+    for (char c : words(seed, typedLength)) keys.push_back(typedChar(c));
+    keys.push_back(literal("\r", "Enter"));
+    keys.push_back(literal("\x1b[3~", "Delete"));
+    return keys;
+}
 
 Editor lorapadEditor(const std::string& path) {
     Editor e{"lorapad", path, {}, {"File", "F10 Menu"}, {}, {}};
@@ -188,6 +200,7 @@ Editor lorapadEditor(const std::string& path) {
     e.steps = {
         {"open", open},
         {"type", type},
+        {"empty", typingIntoEmptyLine()},
         {"down", repeated(cursorKey('B', "Down"), downPresses)},
         {"pgdn", repeated(literal("\x1b[6~", "PgDn"), pageDownPresses)},
         {"end", {literal("\x1b[6;5~", "Ctrl+PgDn")}},
@@ -207,6 +220,7 @@ Editor nanoEditor(const std::string& path) {
     search.push_back(literal("\r", "Enter", 3000));
     e.steps = {
         {"type", type},
+        {"empty", typingIntoEmptyLine()},
         {"down", repeated(cursorKey('B', "Down"), downPresses)},
         {"pgdn", repeated(literal("\x1b[6~", "PgDn"), pageDownPresses)},
         {"end", {literal("\x1b[1;5F", "Ctrl+End")}},
@@ -226,6 +240,7 @@ Editor neEditor(const std::string& path) {
     search.push_back(literal("\r", "Enter", 3000));
     e.steps = {
         {"type", type},
+        {"empty", typingIntoEmptyLine()},
         {"down", repeated(cursorKey('B', "Down"), downPresses)},
         {"pgdn", repeated(literal("\x1b[6~", "PgDn"), pageDownPresses)},
         {"end", {literal("\x1b" "e", "Alt+E")}},    // MoveEOF
@@ -240,13 +255,18 @@ Editor vimEditor(const std::string& path) {
     Editor e{"vim", path, {"-u", "NONE", "-N", fileName}, {"L0001", fileName}, {}, {}};
     std::vector<Key> type{literal("i", "i")};
     addTyping(type);
-    // Without a vimrc Esc waits for 'timeoutlen' (1 s) in case a key code follows.
-    type.push_back(literal("\x1b", "Esc", 3000));
+    // Without a vimrc Delete joins no lines, so the new empty line goes by dd; Esc waits for
+    // 'timeoutlen' (1 s) in case a key code follows.
+    std::vector<Key> empty = typingIntoEmptyLine();
+    empty.back() = literal("\x1b", "Esc", 3000);
+    empty.push_back(literal("d", "d", 150));
+    empty.push_back(literal("d", "d"));
     std::vector<Key> search{literal("/", "/")};
     spell(search, searchWord);
     search.push_back(literal("\r", "Enter", 3000));
     e.steps = {
         {"type", type},
+        {"empty", empty},
         {"down", repeated(cursorKey('B', "Down"), downPresses)},
         {"pgdn", repeated(literal("\x1b[6~", "PgDn"), pageDownPresses)},
         {"end", {literal("G", "G")}},
@@ -303,7 +323,7 @@ std::string printable(std::string_view bytes) {
 class Session {
 public:
     Session(const Editor& editor, const fs::path& workDir, const fs::path& home, std::ostream* trace)
-        : screen_(screenColumns, screenRows), trace_(trace) {
+        : screen_(screenColumns, screenRows, editor.margins), trace_(trace) {
         winsize size{};
         size.ws_row = screenRows;
         size.ws_col = screenColumns;
@@ -555,6 +575,7 @@ void checkStep(StepResult& s, const std::string& name, const VtScreen& screen, s
         note += what;
     };
     if (name == "open" && !screen.contains("L0001")) complain("open: file not shown");
+    if (name == "empty" && s.lineAfter != 1) complain("empty: cursor on line " + std::to_string(s.lineAfter));
     if (name == "down" && s.lineAfter != downPresses + 1)
         complain("down: cursor on line " + std::to_string(s.lineAfter));
     if (name == "end" && !screen.contains("L1000")) complain("end: last line not shown");
@@ -687,7 +708,9 @@ std::optional<double> perKey(const StepResult* s, double value, int count) {
 
 const std::vector<Figure>& figures() {
     static const std::vector<Figure> list{
-        {"bytes per typed key", "B",
+        {"bytes per typed key, empty line", "B",
+         [](const RunResult& r) { auto s = r.step("empty"); return s ? perKey(s, double(s->typedBytes), s->typedKeys) : std::nullopt; }},
+        {"bytes per typed key, line start", "B",
          [](const RunResult& r) { auto s = r.step("type"); return s ? perKey(s, double(s->typedBytes), s->typedKeys) : std::nullopt; }},
         {"bytes per Enter", "B",
          [](const RunResult& r) { auto s = r.step("type"); return s ? perKey(s, double(s->enterBytes), s->enterKeys) : std::nullopt; }},
@@ -812,7 +835,7 @@ void printReport(const std::vector<EditorRuns>& all, int runs, bool warmup, doub
                 if (!s.any) cell = "n/a";
                 else {
                     cell = fmt(s.median);
-                    if (&e != lorapad && mine) {
+                    if (e.editor.name.rfind("lorapad", 0) != 0 && mine) {
                         if (s.median > 0) cell += " (" + fmt(*mine / s.median) + "x)";
                         else cell += *mine == 0 ? " (=)" : " (inf)";
                     }
@@ -967,7 +990,11 @@ int main(int argc, char** argv) {
         e.editor = lorapadEditor(path.empty() ? lorapadPath : fs::absolute(path).string());
         if (lorapadPath.empty()) e.skipped = "not measured: no --lorapad PATH given";
         else if (path.empty()) e.skipped = "not measured: " + lorapadPath + " is not an executable";
+        EditorRuns plain = e;  // on a terminal without left and right margins
+        plain.editor.name = "lorapad-no-margins";
+        plain.editor.margins = false;
         all.push_back(std::move(e));
+        all.push_back(std::move(plain));
     }
     std::stringstream ps(peers);
     std::string peer;

@@ -5,8 +5,9 @@
 
 namespace scripted {
 
-VtScreen::VtScreen(int columns, int rows)
-    : columns_(columns), rows_(rows), cells_(rows, std::u32string(columns, U' ')), bottom_(rows - 1) {}
+VtScreen::VtScreen(int columns, int rows, bool leftRightMargins)
+    : columns_(columns), rows_(rows), cells_(rows, std::u32string(columns, U' ')), bottom_(rows - 1),
+      hasMargins_(leftRightMargins), right_(columns - 1) {}
 
 std::string VtScreen::takeReplies() {
     std::string out;
@@ -137,19 +138,19 @@ void VtScreen::feed(std::string_view bytes) {
 void VtScreen::print(char32_t ch) {
     if (wrapPending_) {
         wrapPending_ = false;
-        column_ = 0;
+        column_ = marginsMode_ && column_ <= right_ ? left_ : 0;
         lineFeed();
     }
     cells_[row_][column_] = ch;
     lastPrinted_ = ch;
-    if (column_ == columns_ - 1) wrapPending_ = true;
+    if (column_ == rightEdge()) wrapPending_ = true;
     else ++column_;
 }
 
 void VtScreen::control(unsigned char ch) {
     switch (ch) {
     case '\r':
-        column_ = 0;
+        column_ = marginsMode_ && column_ >= left_ ? left_ : 0;
         wrapPending_ = false;
         break;
     case '\n':
@@ -158,7 +159,7 @@ void VtScreen::control(unsigned char ch) {
         lineFeed();
         break;
     case '\b':
-        if (column_ > 0) --column_;
+        if (column_ > (marginsMode_ && column_ >= left_ ? left_ : 0)) --column_;
         wrapPending_ = false;
         break;
     case '\t':
@@ -169,31 +170,52 @@ void VtScreen::control(unsigned char ch) {
     }
 }
 
+// At the bottom margin a line feed scrolls only with the cursor between the left and right margins.
 void VtScreen::lineFeed() {
     wrapPending_ = false;
-    if (row_ == bottom_) scrollUp(top_, bottom_, 1);
-    else if (row_ < rows_ - 1) ++row_;
+    if (row_ == bottom_ && insideMargins()) scrollUp(top_, bottom_, 1);
+    else if (row_ != bottom_ && row_ < rows_ - 1) ++row_;
 }
 
 void VtScreen::reverseIndex() {
     wrapPending_ = false;
-    if (row_ == top_) scrollDown(top_, bottom_, 1);
-    else if (row_ > 0) --row_;
+    if (row_ == top_ && insideMargins()) scrollDown(top_, bottom_, 1);
+    else if (row_ != top_ && row_ > 0) --row_;
 }
 
+// Scrolls rows [top, bottom] between the left and right margins.
 void VtScreen::scrollUp(int top, int bottom, int count) {
     count = std::min(count, bottom - top + 1);
-    for (int i = 0; i < count; ++i) {
-        cells_.erase(cells_.begin() + top);
-        cells_.insert(cells_.begin() + bottom, std::u32string(columns_, U' '));
+    const int from = marginsMode_ ? left_ : 0, width = (marginsMode_ ? right_ : columns_ - 1) - from + 1;
+    for (int r = top; r <= bottom; ++r) {
+        std::u32string moved = r + count <= bottom ? cells_[r + count].substr(from, width) : std::u32string(width, U' ');
+        cells_[r].replace(from, width, moved);
     }
 }
 
 void VtScreen::scrollDown(int top, int bottom, int count) {
     count = std::min(count, bottom - top + 1);
-    for (int i = 0; i < count; ++i) {
-        cells_.erase(cells_.begin() + bottom);
-        cells_.insert(cells_.begin() + top, std::u32string(columns_, U' '));
+    const int from = marginsMode_ ? left_ : 0, width = (marginsMode_ ? right_ : columns_ - 1) - from + 1;
+    for (int r = bottom; r >= top; --r) {
+        std::u32string moved = r - count >= top ? cells_[r - count].substr(from, width) : std::u32string(width, U' ');
+        cells_[r].replace(from, width, moved);
+    }
+}
+
+void VtScreen::setMode(int mode, bool set) {
+    if (mode == 1) {
+        applicationCursor_ = set;
+    } else if (mode == 69 && hasMargins_) {
+        marginsMode_ = set;
+        left_ = 0;
+        right_ = columns_ - 1;
+    } else if (mode == 1049 || mode == 1047 || mode == 47) {
+        if (set) {
+            savedMain_ = cells_;
+            for (auto& row : cells_) row.assign(columns_, U' ');
+        } else if (!savedMain_.empty()) {
+            cells_ = savedMain_;
+        }
     }
 }
 
@@ -252,6 +274,9 @@ void VtScreen::escapeFinal(unsigned char ch) {
         top_ = 0;
         bottom_ = rows_ - 1;
         applicationCursor_ = false;
+        marginsMode_ = false;
+        left_ = 0;
+        right_ = columns_ - 1;
         break;
     default:
         break;  // keypad modes, charset shifts
@@ -262,15 +287,19 @@ void VtScreen::csiFinal(unsigned char ch) {
     const bool privateMode = !sequence_.empty() && (sequence_[0] == '?' || sequence_[0] == '>' ||
                                                      sequence_[0] == '=' || sequence_[0] == '<');
     const bool intermediate = sequence_.find_first_of(" !\"#$%&'*+,-./") != std::string::npos;
+    if (ch == 'p' && sequence_.rfind("?69$", 0) == 0 && hasMargins_) {  // DECRQM for DECLRMM
+        replies_ += std::string("\x1b[?69;") + (marginsMode_ ? "1" : "2") + "$y";
+        return;
+    }
     if (intermediate) return;  // cursor style, soft reset and the like
     const int n = param(0, 1);
     switch (ch) {
     case '@': {
-        if (privateMode) break;
+        if (privateMode || !insideMargins()) break;
         auto& line = cells_[row_];
-        int count = std::min(n, columns_ - column_);
+        const int edge = rightEdge(), count = std::min(n, edge - column_ + 1);
         line.insert(column_, static_cast<std::size_t>(count), U' ');
-        line.resize(columns_);
+        line.erase(edge + 1, static_cast<std::size_t>(count));
         wrapPending_ = false;
         break;
     }
@@ -286,14 +315,18 @@ void VtScreen::csiFinal(unsigned char ch) {
         clampCursor();
         break;
     case 'C':
-    case 'a':
-        column_ += n;
+    case 'a': {
+        const int limit = marginsMode_ && column_ <= right_ ? right_ : columns_ - 1;
+        column_ = std::min(column_ + n, limit);
         clampCursor();
         break;
-    case 'D':
-        column_ -= n;
+    }
+    case 'D': {
+        const int limit = marginsMode_ && column_ >= left_ ? left_ : 0;
+        column_ = std::max(column_ - n, limit);
         clampCursor();
         break;
+    }
     case 'E':
         row_ += n;
         column_ = 0;
@@ -342,20 +375,19 @@ void VtScreen::csiFinal(unsigned char ch) {
         break;
     }
     case 'L':
-        if (row_ >= top_ && row_ <= bottom_) scrollDown(row_, bottom_, n);
-        column_ = 0;
+        if (row_ >= top_ && row_ <= bottom_ && insideMargins()) scrollDown(row_, bottom_, n), column_ = marginsMode_ ? left_ : 0;
         wrapPending_ = false;
         break;
     case 'M':
-        if (row_ >= top_ && row_ <= bottom_) scrollUp(row_, bottom_, n);
-        column_ = 0;
+        if (row_ >= top_ && row_ <= bottom_ && insideMargins()) scrollUp(row_, bottom_, n), column_ = marginsMode_ ? left_ : 0;
         wrapPending_ = false;
         break;
     case 'P': {
+        if (!insideMargins()) break;
         auto& line = cells_[row_];
-        int count = std::min(n, columns_ - column_);
+        const int edge = rightEdge(), count = std::min(n, edge - column_ + 1);
         line.erase(column_, count);
-        line.resize(columns_, U' ');
+        line.insert(edge + 1 - count, static_cast<std::size_t>(count), U' ');
         wrapPending_ = false;
         break;
     }
@@ -384,7 +416,13 @@ void VtScreen::csiFinal(unsigned char ch) {
         wrapPending_ = false;
         break;
     case 's':
-        if (!privateMode) {
+        if (privateMode) break;
+        if (marginsMode_) {  // DECSLRM
+            const int l = param(0, 1) - 1, r = param(1, columns_) - 1;
+            if (l >= 0 && r < columns_ && l < r) left_ = l, right_ = r;
+            row_ = column_ = 0;
+            wrapPending_ = false;
+        } else {
             savedRow_ = row_;
             savedColumn_ = column_;
         }
@@ -407,17 +445,7 @@ void VtScreen::csiFinal(unsigned char ch) {
         const bool set = ch == 'h';
         std::size_t pos = 1;
         while (pos <= sequence_.size()) {
-            int mode = std::atoi(sequence_.c_str() + pos);
-            if (mode == 1) {
-                applicationCursor_ = set;
-            } else if (mode == 1049 || mode == 1047 || mode == 47) {
-                if (set) {
-                    savedMain_ = cells_;
-                    for (auto& row : cells_) row.assign(columns_, U' ');
-                } else if (!savedMain_.empty()) {
-                    cells_ = savedMain_;
-                }
-            }
+            setMode(std::atoi(sequence_.c_str() + pos), set);
             std::size_t next = sequence_.find(';', pos);
             if (next == std::string::npos) break;
             pos = next + 1;

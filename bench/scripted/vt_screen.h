@@ -9,10 +9,12 @@ namespace scripted {
 // A small emulation of the xterm screen an editor draws on: enough of the VT/xterm control
 // set that ncurses and hand-written renderers use (cursor addressing, erasing, insert and
 // delete of characters and lines, scroll regions, repeat, autowrap, the alternate screen)
-// to tell what the screen shows and where the cursor is. Attributes are not kept.
+// to tell what the screen shows and where the cursor is. Attributes are not kept. With
+// `leftRightMargins` it has xterm's left and right margins (DECLRMM, mode 69, and DECSLRM) and
+// answers DECRQM for mode 69; without, it lacks them and never answers.
 class VtScreen {
 public:
-    VtScreen(int columns, int rows);
+    VtScreen(int columns, int rows, bool leftRightMargins = false);
 
     // Takes the bytes the program wrote; sequences may be split across calls.
     void feed(std::string_view bytes);
@@ -41,6 +43,9 @@ private:
     void reverseIndex();
     void scrollUp(int top, int bottom, int count);
     void scrollDown(int top, int bottom, int count);
+    bool insideMargins() const { return !marginsMode_ || (column_ >= left_ && column_ <= right_); }
+    int rightEdge() const { return marginsMode_ && column_ <= right_ ? right_ : columns_ - 1; }
+    void setMode(int mode, bool set);
     void clearCells(int row, int from, int to);
     void clampCursor();
     int param(std::size_t index, int fallback) const;
@@ -57,6 +62,10 @@ private:
     int top_ = 0;
     int bottom_;
     bool applicationCursor_ = false;
+    bool hasMargins_;
+    bool marginsMode_ = false;  // DECLRMM
+    int left_ = 0;
+    int right_;
     char32_t lastPrinted_ = U' ';
 
     State state_ = State::ground;

@@ -109,10 +109,7 @@ void mendWideHalves(Picture& pic, int y) {
     }
 }
 
-std::string Draw::param(const std::string& cap, int a, int b) const {
-    if (cap.empty() || !caps.param) return {};
-    return caps.param(cap, a, b);
-}
+std::string Draw::param(const std::string& cap, int a, int b) const { return writer.param(cap, a, b); }
 
 std::string Draw::cellText(const Cell& c) const {
     std::string s;
@@ -168,8 +165,10 @@ static std::string moveAlong(const Draw& d, int from, int to, int y, bool crAllo
     };
     const int n = to - from;
     if (n > 0) {
-        consider(d.param(c.cuf, n));
-        if (!c.cuf1.empty() && n <= 4) consider(repeat(c.cuf1, n));
+        if (d.columnsFree(from, to)) {
+            consider(d.param(c.cuf, n));
+            if (!c.cuf1.empty() && n <= 4) consider(repeat(c.cuf1, n));
+        }
         // Printing what the terminal already shows there, where that is shorter.
         if (n <= 12 && y >= 0 && to <= d.wrapColumn(from)) {
             std::string text;
@@ -181,15 +180,18 @@ static std::string moveAlong(const Draw& d, int from, int to, int y, bool crAllo
             }
             if (ok) consider(text);
         }
-    } else {
+    } else if (d.columnsFree(from, to)) {
         consider(d.param(c.cub, -n));
         if (!c.cub1.empty() && -n <= 4) consider(repeat(c.cub1, -n));
     }
-    if (crAllowed && !c.cr.empty() && to < from) {
+    if (crAllowed && to < from) {
         std::string s = c.cr;
         if (to > 0) {
-            std::string rest = d.param(c.cuf, to);
-            if (!c.cuf1.empty() && to <= 4) rest = rest.empty() ? repeat(c.cuf1, to) : shorter(rest, repeat(c.cuf1, to));
+            std::string rest;
+            if (d.columnsFree(0, to)) {
+                rest = d.param(c.cuf, to);
+                if (!c.cuf1.empty() && to <= 4) rest = rest.empty() ? repeat(c.cuf1, to) : shorter(rest, repeat(c.cuf1, to));
+            }
             if (rest.empty()) s.clear();
             else s += rest;
         }
@@ -198,33 +200,59 @@ static std::string moveAlong(const Draw& d, int from, int to, int y, bool crAllo
     return best;
 }
 
-std::string Draw::moveTo(int x, int y) const {
-    std::string best = param(caps.cup, y, x);
-    if (pic.cx < 0 || pic.cy < 0) return best;
-    if (pic.cx == x && pic.cy == y) return {};
-    const bool crAllowed = !(pic.marginsOn && pic.left > 0);
-    auto consider = [&](std::string s, bool possible) {
-        if (possible && (best.empty() || s.size() < best.size())) best = std::move(s);
-    };
+bool Draw::rowsFree(int from, int to) const {
+    if (pic.bottom < 0) return true;
+    auto inside = [&](int y) { return y >= pic.top && y <= pic.bottom; };
+    return (inside(from) && inside(to)) || (from < pic.top && to < pic.top) || (from > pic.bottom && to > pic.bottom);
+}
+
+bool Draw::columnsFree(int from, int to) const {
+    if (!pic.marginsOn || pic.right < 0) return true;
+    auto inside = [&](int x) { return x >= pic.left && x <= pic.right; };
+    return (inside(from) && inside(to)) || (from < pic.left && to < pic.left) || (from > pic.right && to > pic.right);
+}
+
+bool Draw::relativeMove(int fx, int fy, int x, int y, bool crAllowed, std::string& move) const {
+    move.clear();
+    bool found = false;
     std::vector<std::string> verticals;  // ways to reach row y keeping the column
-    const int n = y - pic.cy;
+    const int n = y - fy;
     if (n == 0) {
         verticals.push_back({});
     } else {
         if (!caps.vpa.empty()) verticals.push_back(param(caps.vpa, y));
-        if (n > 0) {
-            if (!caps.cud.empty()) verticals.push_back(param(caps.cud, n));
-            if (!caps.cud1.empty() && n <= 4) verticals.push_back(repeat(caps.cud1, n));
-        } else {
-            if (!caps.cuu.empty()) verticals.push_back(param(caps.cuu, -n));
-            if (!caps.cuu1.empty() && -n <= 4) verticals.push_back(repeat(caps.cuu1, -n));
+        if (rowsFree(fy, y)) {
+            if (n > 0) {
+                if (!caps.cud.empty()) verticals.push_back(param(caps.cud, n));
+                if (!caps.cud1.empty() && n <= 4) verticals.push_back(repeat(caps.cud1, n));
+            } else {
+                if (!caps.cuu.empty()) verticals.push_back(param(caps.cuu, -n));
+                if (!caps.cuu1.empty() && -n <= 4) verticals.push_back(repeat(caps.cuu1, -n));
+            }
         }
     }
     for (const std::string& v : verticals) {
         // Only on its own row are the cells passed over the ones between.
-        std::string h = moveAlong(*this, pic.cx, x, n == 0 ? y : -1, crAllowed);
-        consider(v + h, pic.cx == x || !h.empty());
+        std::string h = moveAlong(*this, fx, x, n == 0 ? y : -1, crAllowed);
+        if (fx != x && h.empty()) continue;
+        if (!found || v.size() + h.size() < move.size()) move = v + h, found = true;
     }
+    return found;
+}
+
+std::string Draw::moveTo(int x, int y) const {
+    std::string best = param(caps.cup, y, x);
+    const bool crAllowed = !caps.cr.empty() && !(pic.marginsOn && pic.left > 0);
+    std::string move;
+    if (pic.cx < 0 || pic.cy < 0) {
+        // A pending wrap leaves the row known, and a carriage return clears it everywhere.
+        if (pic.wrapRow >= 0 && crAllowed && relativeMove(0, pic.wrapRow, x, y, crAllowed, move) &&
+            (best.empty() || caps.cr.size() + move.size() < best.size()))
+            best = caps.cr + move;
+        return best;
+    }
+    if (pic.cx == x && pic.cy == y) return {};
+    if (relativeMove(pic.cx, pic.cy, x, y, crAllowed, move) && (best.empty() || move.size() < best.size())) best = move;
     return best;
 }
 
@@ -232,6 +260,15 @@ void Draw::goTo(int x, int y) {
     out += moveTo(x, y);
     pic.cx = x;
     pic.cy = y;
+    pic.wrapRow = -1;
+    offerSave();
+}
+
+void Draw::offerSave() {
+    if (saveX < 0 || saved || pic.cx != saveX || pic.cy != saveY) return;
+    out += caps.sc;
+    saved = true;
+    savedPen = pic.pen, savedKnown = pic.penKnown;
 }
 
 void Draw::printCell(int x, int y) {
@@ -247,7 +284,7 @@ void Draw::printCell(int x, int y) {
     if (lead && pic.marginsOn && pic.right >= 0 && x == pic.right) {  // it would wrap at the margin
         out += seq::marginsFull;
         pic.left = 0, pic.right = -1;
-        pic.cx = pic.cy = -1;  // DECSLRM homes the cursor
+        pic.loseCursor();  // DECSLRM homes the cursor
         goTo(x, y);
     }
     penFor(c);
@@ -259,8 +296,13 @@ void Draw::printCell(int x, int y) {
     pic.at(x, y) = c;
     if (lead) pic.at(x + 1, y) = wanted(x + 1, y);
     const int last = x + (lead ? 1 : 0);
-    pic.cx = last >= wrapAt ? -1 : last + 1;
-    if (pic.cx < 0) pic.cy = -1;
+    if (last >= wrapAt) {
+        pic.loseCursor();
+        pic.wrapRow = y;
+    } else {
+        pic.cx = last + 1;
+        offerSave();
+    }
 }
 
 bool Draw::eraseRest(int x, int y) {
@@ -288,6 +330,7 @@ bool Draw::eraseRest(int x, int y) {
 int Draw::eraseRun(int x, int y, int end) {
     const Cell& first = wanted(x, y);
     if (caps.ech.empty() || !isBlank(first) || caps.colors == 0 || !caps.bce) return x;
+    if (pic.marginsOn && pic.right >= 0 && x <= pic.right) end = std::min(end, pic.right + 1);
     int e = x;
     while (e < end && isBlank(wanted(e, y)) && wanted(e, y).attr == first.attr) ++e;
     const int n = e - x;
@@ -305,6 +348,7 @@ int Draw::eraseRun(int x, int y, int end) {
     goTo(x, y);
     if (!fits) setPen(to);
     out += param(caps.ech, n);
+    offerSave();
     for (int i = x; i < e; ++i) {
         if (isTail(pic.at(i, y)) && i > 0) pic.at(i - 1, y).ch = unknownCh;
         pic.at(i, y) = wanted(i, y);
@@ -313,7 +357,7 @@ int Draw::eraseRun(int x, int y, int end) {
     return e;
 }
 
-void Draw::drawRow(int y) {
+void Draw::rowRuns(int y, std::vector<Run>& runs) const {
     const int w = pic.size.x;
     std::vector<char> changed(static_cast<std::size_t>(w));
     for (int x = 0; x < w; ++x) changed[x] = !(pic.at(x, y) == wanted(x, y));
@@ -335,10 +379,21 @@ void Draw::drawRow(int y) {
             ++x;
             continue;
         }
-        if (eraseRest(x, y)) return;
         int end = x;
         while (end < w && changed[end]) ++end;
-        if (int next = eraseRun(x, y, end); next > x) {
+        runs.push_back({y, x, end});
+        x = end;
+    }
+}
+
+void Draw::drawRun(const Run& r) {
+    const int w = pic.size.x, y = r.y;
+    bool any = false;  // an erase to the end of the row may have drawn it
+    for (int x = r.x; x < r.end && !any; ++x) any = !(pic.at(x, y) == wanted(x, y));
+    if (!any) return;
+    for (int x = r.x; x < r.end;) {
+        if (eraseRest(x, y)) return;
+        if (int next = eraseRun(x, y, r.end); next > x) {
             x = next;
             continue;
         }
@@ -351,11 +406,35 @@ void Draw::drawRow(int y) {
     }
 }
 
+void Draw::drawRow(int y) {
+    std::vector<Run> runs;
+    rowRuns(y, runs);
+    for (const Run& r : runs) drawRun(r);
+}
+
+std::size_t Draw::reachCost(const Run& r) const {
+    const Cell& c = wanted(r.x, r.y);
+    return moveTo(r.x, r.y).size() + (penFits(c) ? 0 : penChange(writer.penOf(c.attr)).size());
+}
+
 }  // namespace writer
 
 using namespace writer;
 
 TerminalWriter::TerminalWriter(TerminalCaps caps) : caps_(std::move(caps)) {}
+
+std::string TerminalWriter::param(const std::string& cap, int p1, int p2) const {
+    if (cap.empty() || !caps_.param) return {};
+    // Remembered by the capability's place among the writer's own.
+    const auto* base = reinterpret_cast<const char*>(&caps_);
+    const auto* at = reinterpret_cast<const char*>(&cap);
+    if (at < base || at >= base + sizeof caps_) return caps_.param(cap, p1, p2);
+    const int field = static_cast<int>(at - base);
+    const std::size_t slot = (static_cast<std::size_t>(field) * 31u + static_cast<std::size_t>(p1) * 131u + static_cast<std::size_t>(p2) * 7919u) % expanded_.size();
+    Expanded& e = expanded_[slot];
+    if (e.field != field || e.p1 != p1 || e.p2 != p2) e = {field, p1, p2, caps_.param(cap, p1, p2)};
+    return e.bytes;
+}
 
 TerminalWriter::Pen TerminalWriter::penOf(std::uint8_t attr) const {
     Pen p;
@@ -385,10 +464,12 @@ void TerminalWriter::resize(Point size) {
 
 void TerminalWriter::invalidate() {
     pic_.cells.assign(static_cast<std::size_t>(std::max(0, pic_.size.x * pic_.size.y)), Cell{unknownCh, 0, {}});
-    pic_.cx = pic_.cy = -1;
+    pic_.loseCursor();
     pic_.penKnown = false;
     pic_.marginsOn = false;
     pic_.left = 0, pic_.right = -1;
+    pic_.top = 0, pic_.bottom = -1;
+    pic_.modesKnown = false;
     pic_.cursorVisible = pic_.cursorBlock = -1;
 }
 
@@ -409,28 +490,54 @@ static void clearScreen(Draw& d) {
     for (Cell& c : d.pic.cells) c = known ? Cell{U' ', static_cast<std::uint8_t>(best), {}} : Cell{unknownCh, 0, {}};
 }
 
-static void drawCells(Draw& d, bool save, const CursorState& cursor, bool fresh) {
+// Up to this many changed stretches are ordered by cost; more are drawn row by row.
+constexpr std::size_t greedyRuns = 32;
+
+// Without `save` the cursor is moved to its place at the end; with it, saved where the drawing
+// passes its place (`early`: gone to first) and restored.
+enum class Saving { none, passing, early };
+
+static void drawCells(Draw& d, Saving save, const CursorState& cursor, bool fresh) {
     if (fresh) clearScreen(d);
-    Pen savedPen = d.pic.pen;
-    bool savedKnown = d.pic.penKnown, saved = false;
-    const int h = d.pic.size.y;
-    for (int y = 0; y < h; ++y) {
-        d.drawRow(y);
-        if (save && !saved && d.pic.cx == cursor.pos.x && d.pic.cy == cursor.pos.y) {
-            d.out += d.caps.sc;
-            saved = true;
-            savedPen = d.pic.pen, savedKnown = d.pic.penKnown;
+    if (save != Saving::none) d.saveX = cursor.pos.x, d.saveY = cursor.pos.y;
+    if (save == Saving::early) d.goTo(cursor.pos.x, cursor.pos.y);
+    d.offerSave();
+    std::vector<Run> runs;
+    for (int y = 0; y < d.pic.size.y; ++y) d.rowRuns(y, runs);
+    if (runs.size() > greedyRuns) {
+        for (const Run& r : runs) d.drawRun(r);
+    } else {
+        // Few changes: the next drawn is the one cheapest to reach, by cursor motion and rendition.
+        while (!runs.empty()) {
+            std::size_t best = 0, bestCost = d.reachCost(runs[0]);
+            for (std::size_t i = 1; i < runs.size() && bestCost > 0; ++i)
+                if (const std::size_t k = d.reachCost(runs[i]); k < bestCost) best = i, bestCost = k;
+            d.drawRun(runs[best]);
+            runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(best));
         }
     }
     if (!cursor.visible) return;
     const std::string move = d.moveTo(cursor.pos.x, cursor.pos.y);
-    if (saved && d.caps.rc.size() < move.size()) {
-        d.out += d.caps.rc;
-        d.pic.cx = cursor.pos.x, d.pic.cy = cursor.pos.y;
-        if (d.caps.sc == "\x1b" "7") d.pic.pen = savedPen, d.pic.penKnown = savedKnown;  // DECRC restores the rendition
+    // A pending wrap is cleared first: some terminals keep it across the restore.
+    const std::string restore = d.pic.wrapRow < 0 ? d.caps.rc : d.caps.cr.empty() ? std::string() : d.caps.cr + d.caps.rc;
+    if (d.saved && !restore.empty() && restore.size() < move.size()) {
+        d.out += restore;
+        d.pic.cx = cursor.pos.x, d.pic.cy = cursor.pos.y, d.pic.wrapRow = -1;
+        if (d.caps.sc == "\x1b" "7") d.pic.pen = d.savedPen, d.pic.penKnown = d.savedKnown;  // DECRC restores the rendition
     } else {
         d.goTo(cursor.pos.x, cursor.pos.y);
     }
+}
+
+// After an invalidation the terminal may still have a region or margins of ours: both reset.
+static void resetModes(const TerminalCaps& caps, Picture& pic, bool marginsAllowed, std::string& out) {
+    if (!caps.csr.empty() && caps.param) out += caps.param(caps.csr, 0, pic.size.y - 1);
+    if (marginsAllowed) out += seq::marginsModeOff;
+    pic.loseCursor();
+    pic.marginsOn = false;
+    pic.left = 0, pic.right = -1;
+    pic.top = 0, pic.bottom = -1;
+    pic.modesKnown = true;
 }
 
 std::string TerminalWriter::update(const ScreenBuffer& frame, const CursorState& cursorIn) {
@@ -441,6 +548,7 @@ std::string TerminalWriter::update(const ScreenBuffer& frame, const CursorState&
                      cursor.pos.y < pic_.size.y;
     std::vector<Cell> want;
     normaliseFrame(frame, pic_, caps_.utf8, want);
+    if (!pic_.modesKnown) resetModes(caps_, pic_, marginsAllowed_, out);
     const bool fresh = std::all_of(pic_.cells.begin(), pic_.cells.end(), [](const Cell& c) { return c.ch == unknownCh; });
     if (!cursor.visible && pic_.cursorVisible != 0 && !caps_.civis.empty()) {
         out += caps_.civis;  // hidden before drawing, so it never flickers across the screen
@@ -454,13 +562,18 @@ std::string TerminalWriter::update(const ScreenBuffer& frame, const CursorState&
     Picture plain = pic_;
     std::string plainOut = out;
     Draw a{caps_, *this, plain, plainOut, want};
-    drawCells(a, false, cursor, fresh);
+    drawCells(a, Saving::none, cursor, fresh);
     if (cursor.visible && !caps_.sc.empty() && !caps_.rc.empty()) {
-        Picture saving = pic_;
-        std::string savingOut = out;
-        Draw b{caps_, *this, saving, savingOut, want};
-        drawCells(b, true, cursor, fresh);
-        if (savingOut.size() < plainOut.size()) plain = std::move(saving), plainOut = std::move(savingOut);
+        // The first save is worth trying only where the cursor is a step from its place.
+        const bool near = !fresh && pic_.cx >= 0 && Draw{caps_, *this, pic_, out, want}.moveTo(cursor.pos.x, cursor.pos.y).size() <= 2;
+        for (Saving way : {Saving::passing, Saving::early}) {
+            if (way == Saving::early && !near) continue;
+            Picture saving = pic_;
+            std::string savingOut = out;
+            Draw b{caps_, *this, saving, savingOut, want};
+            drawCells(b, way, cursor, fresh);
+            if (savingOut.size() <= plainOut.size()) plain = std::move(saving), plainOut = std::move(savingOut);
+        }
     }
     pic_ = std::move(plain);
     out = std::move(plainOut);
@@ -482,6 +595,7 @@ std::string TerminalWriter::update(const ScreenBuffer& frame, const CursorState&
 
 std::string TerminalWriter::release() {
     std::string out = seq::attributesOff;
+    if ((pic_.bottom >= 0 || !pic_.modesKnown) && !caps_.csr.empty() && caps_.param) out += caps_.param(caps_.csr, 0, pic_.size.y - 1);
     if (pic_.marginsOn) out += seq::marginsModeOff;
     invalidate();
     return out;

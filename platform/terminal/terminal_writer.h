@@ -43,6 +43,8 @@ public:
     std::string release();
 
     const TerminalCaps& caps() const { return caps_; }
+    // A capability expanded with its parameters, remembered: tparm is slow and the same moves recur.
+    std::string param(const std::string& cap, int p1, int p2) const;
 
     // The SGR rendition of a PC attribute byte, as the writer sends it.
     struct Pen {
@@ -57,17 +59,27 @@ public:
         Point size;
         std::vector<Cell> cells;
         int cx = -1, cy = -1;  // the cursor; -1 unknown (also a pending wrap)
+        int wrapRow = -1;      // with cx -1: the row whose last column left a wrap pending
         Pen pen;
         bool penKnown = false;
         bool marginsOn = false;  // DECLRMM set
         int left = 0, right = -1;  // the left and right margins; right -1: the full width
+        int top = 0, bottom = -1;  // the scroll region, kept between updates; bottom -1: the full height
+        bool modesKnown = false;   // margins and region as above (not after invalidate)
         int cursorVisible = -1, cursorBlock = -1;  // -1 unknown
+        void loseCursor() { cx = cy = wrapRow = -1; }
         Cell& at(int x, int y) { return cells[static_cast<std::size_t>(y) * size.x + x]; }
         const Cell& at(int x, int y) const { return cells[static_cast<std::size_t>(y) * size.x + x]; }
     };
 
 private:
+    struct Expanded {
+        int field = -1;  // the capability's offset in caps_
+        int p1 = 0, p2 = 0;
+        std::string bytes;
+    };
     TerminalCaps caps_;
+    mutable std::vector<Expanded> expanded_ = std::vector<Expanded>(512);
     Picture pic_;
     bool marginsAllowed_ = false;
 };

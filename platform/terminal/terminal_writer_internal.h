@@ -27,6 +27,11 @@ bool isLead(const Cell& c);
 using Picture = TerminalWriter::Picture;
 using Pen = TerminalWriter::Pen;
 
+// A stretch of changed cells in a row: [x, end).
+struct Run {
+    int y, x, end;
+};
+
 // One update being drawn: the picture it changes and the bytes so far.
 struct Draw {
     const TerminalCaps& caps;
@@ -34,11 +39,21 @@ struct Draw {
     Picture& pic;
     std::string& out;
     const std::vector<Cell>& want;  // the normalised frame over the whole terminal
+    // A save of the cursor (sc) made where the drawing passes the final cursor position.
+    int saveX = -1, saveY = -1;
+    bool saved = false;
+    Pen savedPen{};
+    bool savedKnown = false;
 
     const Cell& wanted(int x, int y) const { return want[static_cast<std::size_t>(y) * pic.size.x + x]; }
     std::string param(const std::string& cap, int a, int b = 0) const;
     // The cheapest bytes that move the cursor to (x, y), without sending them.
     std::string moveTo(int x, int y) const;
+    bool relativeMove(int fx, int fy, int x, int y, bool crAllowed, std::string& move) const;
+    // Relative moves between the two rows (columns) stay clear of the region's (margins') edges.
+    bool rowsFree(int from, int to) const;
+    bool columnsFree(int from, int to) const;
+    void offerSave();
     void goTo(int x, int y);
     // Changes the rendition to the attribute's, or only its background for a blank.
     void penFor(const Cell& c);
@@ -49,6 +64,9 @@ struct Draw {
     int wrapColumn(int x) const;
     void printCell(int x, int y);
     void drawRow(int y);
+    void rowRuns(int y, std::vector<Run>& runs) const;
+    void drawRun(const Run& r);
+    std::size_t reachCost(const Run& r) const;  // the bytes to start drawing it
     bool eraseRest(int x, int y);   // EL, when the rest of the row is blanks of one background
     int eraseRun(int x, int y, int end);  // ECH over blanks; the first column after them, or x
     std::string cellText(const Cell& c) const;

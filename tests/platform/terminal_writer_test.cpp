@@ -1,6 +1,7 @@
 // The terminal writer against an independent terminal model (libvterm): random sequences of
 // frames go through the writer into the model, which must then show every frame exactly.
-// LORAPAD_SEED=n replays one seed; LORAPAD_LONG=1 runs a long soak.
+// LORAPAD_SEED=n replays one seed; LORAPAD_LONG=1 runs a long soak; LORAPAD_DEBUG_STEPS=1 prints
+// every update's bytes and the cursor.
 #include "terminal_writer.h"
 
 #include <gtest/gtest.h>
@@ -338,6 +339,7 @@ TEST_P(WriterAgainstModel, EveryFrameShowsExactly) {
             }
             const std::string bytes = writer.update(frame, cursor);
             model.feed(bytes);
+            if (std::getenv("LORAPAD_DEBUG_STEPS")) std::printf("step %d: %s cursor %d,%d want %d,%d vis %d\n", i, printable(bytes).c_str(), model.cursor().x, model.cursor().y, cursor.pos.x, cursor.pos.y, cursor.visible);
             const std::string fault = checkFrame(model, frame, cursor, cfg, caps);
             ASSERT_EQ(fault, "") << "step " << i << " of " << cfg.name << "; bytes: " << printable(bytes);
         }
@@ -358,13 +360,20 @@ INSTANTIATE_TEST_SUITE_P(Terminals, WriterAgainstModel,
 struct Editor {
     std::vector<std::string> lines = std::vector<std::string>(300);
     int top = 0, line = 0, col = 0;
+    bool arrows = false;  // the scroll bar's arrows on the first and last text rows, as lorapad has them
     void render(ScreenBuffer& s, CursorState& cur) const {
         s.resize({80, 25});
         for (int x = 0; x < 80; ++x) s.at(x, 0) = {U' ', 0x70}, s.at(x, 24) = {U' ', 0x70};
         for (int y = 1; y < 24; ++y)
             for (int x = 0; x < 80; ++x) s.at(x, y) = {x == 0 || x == 79 ? U'║' : U' ', static_cast<std::uint8_t>(x == 0 || x == 79 ? 0x1F : 0x1E)};
         for (int x = 0; x < 80; ++x) s.at(x, 1) = s.at(x, 23) = {U'═', 0x1F};
-        for (int y = 2; y < 23; ++y) s.at(79, y) = {y == 2 + top * 20 / 300 ? U'■' : U'▒', 0x31};
+        const int n = static_cast<int>(lines.size());
+        if (arrows) {
+            for (int y = 3; y < 22; ++y) s.at(79, y) = {y == 3 + top * 18 / n ? U'■' : U'▒', 0x31};
+            s.at(79, 2) = {U'▲', 0x31}, s.at(79, 22) = {U'▼', 0x31};
+        } else {
+            for (int y = 2; y < 23; ++y) s.at(79, y) = {y == 2 + top * 20 / n ? U'■' : U'▒', 0x31};
+        }
         for (int i = 0; i < 21; ++i)
             for (int x = 0; x < 78 && x < static_cast<int>(lines[top + i].size()); ++x)
                 s.at(1 + x, 2 + i) = {static_cast<char32_t>(lines[top + i][x]), 0x1E};
@@ -421,6 +430,25 @@ TEST(WriterBytes, TypingScrollingAndPaging) {
     const auto pgDn = [](Editor& e) { e.line += 20, e.top += 20; };
     Editor atBottom = lined;
     atBottom.line = 20;
+    // A file of words, each line "L0001 " and 52 characters, in a frame with the scroll bar's arrows.
+    Editor words;
+    words.arrows = true;
+    words.lines.resize(1000);
+    const char* const vocabulary[] = {"alpha", "brook", "cinder", "delta", "ember", "fable", "granite", "harbor",
+                                      "island", "juniper", "kettle", "lantern", "meadow", "nectar", "orchard", "pebble"};
+    unsigned seed = 42;
+    for (int i = 0; i < 1000; ++i) {
+        char head[8];
+        std::snprintf(head, sizeof head, "L%04d", i + 1);
+        std::string text = head;
+        while (text.size() < 58) {
+            seed = seed * 1103515245u + 12345u;
+            text += std::string(" ") + vocabulary[(seed >> 16) % std::size(vocabulary)];
+        }
+        words.lines[i] = text.substr(0, 58);
+    }
+    Editor wordsAtBottom = words;
+    wordsAtBottom.line = 20;
     struct Case {
         const char* what;
         Editor start;
@@ -430,8 +458,11 @@ TEST(WriterBytes, TypingScrollingAndPaging) {
     } cases[] = {
         {"typing into an empty line", Editor{}, typeEmpty, 40, 20, 20},
         {"typing at the start of a 58-character line", lined, typeFront, 10, 24, 38},
-        {"a Down that scrolls one line", atBottom, down, 20, 0, 0},  // not yet at 90 / 150: printed only
+        {"a Down that scrolls one line", atBottom, down, 20, 90, 150},
         {"PgDn (20 lines)", lined, pgDn, 5, 65 * 20, 65 * 20},
+        {"typing at the start of a line of words", words, typeFront, 10, 24, 38},
+        {"a Down that scrolls a file of words", wordsAtBottom, down, 200, 90, 150},
+        {"PgDn through a file of words", words, pgDn, 20, 65 * 20, 65 * 20},
     };
     for (const Case& c : cases) {
         for (bool margins : {true, false}) {
