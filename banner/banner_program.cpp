@@ -13,8 +13,7 @@ namespace {
 constexpr std::size_t marqueeLeadingBlanks = 71;
 constexpr std::size_t marqueeTrailingBlanks = 46;
 
-const std::string marqueeStorage = std::string(marqueeLeadingBlanks, ' ') +
-                                   std::string(finalLine) +
+const std::string marqueeStorage = std::string(marqueeLeadingBlanks, ' ') + std::string(finalLine) +
                                    std::string(marqueeTrailingBlanks, ' ');
 
 }  // namespace
@@ -22,8 +21,8 @@ const std::string marqueeStorage = std::string(marqueeLeadingBlanks, ' ') +
 const std::string_view marqueeText = marqueeStorage;
 
 MarqueeStep marqueeStep(int step) {
-    const std::size_t start = std::min(static_cast<std::size_t>(std::max(step, 0)),
-                                       marqueeText.size());
+    const std::size_t start =
+        std::min(static_cast<std::size_t>(std::max(step, 0)), marqueeText.size());
     const std::size_t count =
         std::min(marqueeText.size() - start, static_cast<std::size_t>(screenColumns));
     return {marqueeText.substr(start, count), count < screenColumns};

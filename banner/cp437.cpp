@@ -42,14 +42,22 @@ constexpr std::array<char16_t, 256> glyphs = {
 };
 
 constexpr char asciiLookAlikes[] =
-    " oo****.#o#**dd*"  "><|!PS-|^v><L-^v"
-    " !\"#$%&'()*+,-./" "0123456789:;<=>?"
-    "@ABCDEFGHIJKLMNO"  "PQRSTUVWXYZ[\\]^_"
-    "`abcdefghijklmno"  "pqrstuvwxyz{|}~^"
-    "CueaaaaceeeiiiAA"  "EaAooouuyOUcLYPf"
-    "aiounNao?--//!<>"  ".:#|++++++|+++++"
-    "++++-++++++++=++"  "+++++++++++#_||\""
-    "aBGpSsutFOOd8fen"  "=+><()/~o..vn2# ";
+    " oo****.#o#**dd*"
+    "><|!PS-|^v><L-^v"
+    " !\"#$%&'()*+,-./"
+    "0123456789:;<=>?"
+    "@ABCDEFGHIJKLMNO"
+    "PQRSTUVWXYZ[\\]^_"
+    "`abcdefghijklmno"
+    "pqrstuvwxyz{|}~^"
+    "CueaaaaceeeiiiAA"
+    "EaAooouuyOUcLYPf"
+    "aiounNao?--//!<>"
+    ".:#|++++++|+++++"
+    "++++-++++++++=++"
+    "+++++++++++#_||\""
+    "aBGpSsutFOOd8fen"
+    "=+><()/~o..vn2# ";
 static_assert(sizeof(asciiLookAlikes) == 257);
 
 }  // namespace

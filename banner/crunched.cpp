@@ -6,8 +6,7 @@ namespace banner {
 
 namespace {
 
-void fill(std::span<Cell> destination, std::size_t& position, std::size_t count,
-          Cell cell) {
+void fill(std::span<Cell> destination, std::size_t& position, std::size_t count, Cell cell) {
     if (position < destination.size()) {
         const std::size_t room = destination.size() - position;
         std::fill_n(destination.begin() + static_cast<std::ptrdiff_t>(position),
@@ -32,8 +31,8 @@ CrunchedEnd drawCrunchedScreen(const std::uint8_t* image, std::span<Cell> destin
         if (byte < crunchedBackgroundFirst) {
             state.attribute = static_cast<std::uint8_t>((state.attribute & 0xF0) | byte);
         } else if (byte < crunchedNextRow) {
-            state.attribute = static_cast<std::uint8_t>(
-                (state.attribute & 0x8F) | ((byte - crunchedBackgroundFirst) << 4));
+            state.attribute = static_cast<std::uint8_t>((state.attribute & 0x8F) |
+                                                        ((byte - crunchedBackgroundFirst) << 4));
         } else if (byte == crunchedNextRow) {
             state.rowStart += screenColumns;
             state.position = state.rowStart;

@@ -10,7 +10,8 @@ namespace banner {
 
 // Command bytes of the crunched screen format; bytes from 0x20 up are characters.
 inline constexpr std::uint8_t crunchedForegroundFirst = 0x00;  // 0x00-0x0F: foreground := byte
-inline constexpr std::uint8_t crunchedBackgroundFirst = 0x10;  // 0x10-0x17: background := byte - 0x10
+inline constexpr std::uint8_t crunchedBackgroundFirst =
+    0x10;  // 0x10-0x17: background := byte - 0x10
 inline constexpr std::uint8_t crunchedNextRow = 0x18;
 inline constexpr std::uint8_t crunchedBlankRun = 0x19;      // 0x19 n: n + 1 blanks
 inline constexpr std::uint8_t crunchedCharacterRun = 0x1A;  // 0x1A n c: n + 1 copies of c

@@ -14,14 +14,11 @@
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     switch (banner::readRequest(args)) {
-        case banner::Request::help:
-            std::fputs(banner::helpText().c_str(), stdout);
-            return 0;
+        case banner::Request::help: std::fputs(banner::helpText().c_str(), stdout); return 0;
         case banner::Request::version:
             std::fputs(banner::versionText(BANNER_VERSION).c_str(), stdout);
             return 0;
-        case banner::Request::play:
-            break;
+        case banner::Request::play: break;
     }
 
     std::setlocale(LC_CTYPE, "");

@@ -117,8 +117,7 @@ PictureParse parsePicture(std::string_view source) {
             return failure(colourLine, "more than 80 columns");
         }
         std::vector<Cell> cells;
-        for (std::size_t column = 0; column < glyphs->size() || column < colours.size();
-             ++column) {
+        for (std::size_t column = 0; column < glyphs->size() || column < colours.size(); ++column) {
             const char32_t glyph = column < glyphs->size() ? (*glyphs)[column] : U' ';
             if (column >= colours.size()) {
                 if (glyph != U' ') {
@@ -129,8 +128,8 @@ PictureParse parsePicture(std::string_view source) {
             }
             const auto key = static_cast<unsigned char>(colours[column]);
             if (key >= keys.size() || !keys[key]) {
-                return failure(colourLine, "unknown colour key at column " +
-                                               std::to_string(column));
+                return failure(colourLine,
+                               "unknown colour key at column " + std::to_string(column));
             }
             const std::optional<std::uint8_t> character = cp437FromGlyph(glyph);
             if (!character) {

@@ -22,7 +22,6 @@ bool haveModes = false;
 int modesFd = -1;
 int signalOutputFd = -1;
 
-
 constexpr int endingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGABRT, SIGFPE};
 
 void writeFromHandler(std::string_view sequence) {
@@ -68,7 +67,7 @@ void onStop(int) {
 }
 
 void install(int signal, void (*handler)(int)) {
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
@@ -131,8 +130,7 @@ void TerminalDevice::sleep(int milliseconds) {
         until.tv_sec += 1;
         until.tv_nsec -= 1'000'000'000L;
     }
-    while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-    }
+    while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {}
 }
 
 bool TerminalDevice::inputPending() {

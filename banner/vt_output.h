@@ -41,8 +41,7 @@ public:
     // The bytes that make the terminal show `screen` with the cursor at the given
     // cell (clamped to what is visible), after what earlier calls sent. The first
     // call, and a call with another size, clears the whole terminal first.
-    std::string paint(const Screen& screen, TerminalSize size, int cursorRow,
-                      int cursorColumn);
+    std::string paint(const Screen& screen, TerminalSize size, int cursorRow, int cursorColumn);
     // Forget what the terminal shows: the next paint starts from a clear terminal.
     void invalidate() { paintedSize.reset(); }
 

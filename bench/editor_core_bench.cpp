@@ -29,13 +29,15 @@ std::string sampleText(std::size_t length) {
             break;
         }
         std::size_t line = std::min<std::size_t>(70, room - 2);
-        for (std::size_t i = 0; i < line; ++i) s += i % 9 == 8 ? ' ' : static_cast<char>('a' + i % 26);
+        for (std::size_t i = 0; i < line; ++i)
+            s += i % 9 == 8 ? ' ' : static_cast<char>('a' + i % 26);
         s += "\r\n";
     }
     return s;
 }
 
-std::unique_ptr<DocumentEditor> editorWith(const std::string& text, platform::Rect bounds = {0, 0, 80, 23}) {
+std::unique_ptr<DocumentEditor> editorWith(const std::string& text,
+                                           platform::Rect bounds = {0, 0, 80, 23}) {
     auto e = std::make_unique<DocumentEditor>(bounds, nullptr, nullptr, nullptr, "");
     e->insertText(text, false);
     e->setSelection(0, 0, false);
@@ -86,7 +88,8 @@ void cursorMoveByDistance(benchmark::State& state) {
     const std::uint16_t from = 30000;
     e->setSelection(from, from, false);
     for (auto _ : state) {
-        e->setSelection(static_cast<std::uint16_t>(from + distance), static_cast<std::uint16_t>(from + distance), false);
+        e->setSelection(static_cast<std::uint16_t>(from + distance),
+                        static_cast<std::uint16_t>(from + distance), false);
         e->setSelection(from, from, false);
     }
     state.SetBytesProcessed(state.iterations() * 2 * distance);
@@ -100,7 +103,8 @@ void cursorMoveByTextSize(benchmark::State& state) {
     const std::uint16_t from = e->lineStart(static_cast<std::uint16_t>(state.range(0) / 2));
     e->setSelection(from, from, false);
     for (auto _ : state) {
-        e->setSelection(static_cast<std::uint16_t>(from + 40), static_cast<std::uint16_t>(from + 40), false);
+        e->setSelection(static_cast<std::uint16_t>(from + 40),
+                        static_cast<std::uint16_t>(from + 40), false);
         e->setSelection(from, from, false);
     }
     state.SetLabel("text " + std::to_string(state.range(0)) + " bytes");
@@ -130,8 +134,9 @@ void drawFullView(benchmark::State& state) {
 BENCHMARK(drawFullView);
 
 void loadFile(benchmark::State& state) {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("lorapad-bench-" + std::to_string(::getpid()) + ".txt")).string();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("lorapad-bench-" + std::to_string(::getpid()) + ".txt"))
+                                 .string();
     std::ofstream(path, std::ios::binary) << sampleText(65520);
     for (auto _ : state) {
         DocumentEditor e(platform::Rect(0, 0, 80, 23), nullptr, nullptr, nullptr, path);

@@ -73,7 +73,8 @@ void BM_ReplaceAll(benchmark::State& state) {
     TextEditor e({0, 0, 80, 23}, nullptr, nullptr, nullptr, largest);
     editor::findText = "ab";
     editor::replaceText = "xyz";
-    editor::editorFlags = editor::flagReplaceAll | editor::flagDoReplace | editor::flagCaseSensitive;
+    editor::editorFlags =
+        editor::flagReplaceAll | editor::flagDoReplace | editor::flagCaseSensitive;
     for (auto _ : state) {
         state.PauseTiming();
         load(e, text);
@@ -85,7 +86,11 @@ void BM_ReplaceAll(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * matches));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_ReplaceAll)->Name("ReplaceAll")->RangeMultiplier(2)->Range(1250, 10000)
-    ->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReplaceAll)
+    ->Name("ReplaceAll")
+    ->RangeMultiplier(2)
+    ->Range(1250, 10000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

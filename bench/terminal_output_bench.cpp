@@ -65,7 +65,8 @@ struct Pty {
 void fill(ScreenBuffer& s, int variant) {
     for (int y = 0; y < s.size().y; ++y)
         for (int x = 0; x < s.size().x; ++x) {
-            std::uint8_t ch = static_cast<std::uint8_t>(((x + y + variant) % 3 == 0) ? 0xB1 : 'a' + (x + variant) % 26);
+            std::uint8_t ch = static_cast<std::uint8_t>(
+                ((x + y + variant) % 3 == 0) ? 0xB1 : 'a' + (x + variant) % 26);
             std::uint8_t attr = static_cast<std::uint8_t>((y / 4 + variant) % 2 ? 0x1E : 0x71);
             s.at(x, y) = byteCell(ch, attr);
         }
@@ -96,7 +97,8 @@ void runFlushes(benchmark::State& state, int mode) {
         bytes += pty.drain();
         state.ResumeTiming();
     }
-    state.counters["bytes_per_flush"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+    state.counters["bytes_per_flush"] =
+        benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
     state.SetLabel(term);
 }
 

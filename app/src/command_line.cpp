@@ -11,7 +11,8 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& args) {
         } else if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--help" || arg == "--version") {
-            result.action = arg == "--help" ? CommandLine::Action::help : CommandLine::Action::version;
+            result.action =
+                arg == "--help" ? CommandLine::Action::help : CommandLine::Action::version;
             break;
         } else {
             result.action = CommandLine::Action::usageError;

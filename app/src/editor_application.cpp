@@ -75,7 +75,9 @@ editor::EditorWindow* EditorApplication::openNamed(std::string_view name) {
     return insertWindow(w);
 }
 
-void EditorApplication::openAtStart(std::vector<std::string> names) { startFiles_ = std::move(names); }
+void EditorApplication::openAtStart(std::vector<std::string> names) {
+    startFiles_ = std::move(names);
+}
 
 void EditorApplication::idle() {
     platform::Program::idle();
@@ -107,29 +109,14 @@ void EditorApplication::handleEvent(platform::Event& event) {
     platform::Program::handleEvent(event);
     if (event.what != platform::eventCommand) return;
     switch (event.message.command) {
-        case cmdNew:
-            openEditor("", true);
-            break;
-        case cmdOpen:
-            openFile();
-            break;
-        case cmdChangeDir:
-            changeDirectory();
-            break;
-        case cmdCalculator:
-            insertWindow(new calculator::CalculatorDialog());
-            break;
-        case cmdShowClipboard:
-            showClipboard();
-            break;
-        case cmdSaveAll:
-            saveAll();
-            break;
-        case cmdCloseAll:
-            closeAll();
-            break;
-        default:
-            return;
+        case cmdNew: openEditor("", true); break;
+        case cmdOpen: openFile(); break;
+        case cmdChangeDir: changeDirectory(); break;
+        case cmdCalculator: insertWindow(new calculator::CalculatorDialog()); break;
+        case cmdShowClipboard: showClipboard(); break;
+        case cmdSaveAll: saveAll(); break;
+        case cmdCloseAll: closeAll(); break;
+        default: return;
     }
     clearEvent(event);
 }
@@ -170,9 +157,7 @@ void EditorApplication::closeAll() {
     }
 }
 
-void EditorApplication::outOfMemory() {
-    editor::outOfMemoryMessage();
-}
+void EditorApplication::outOfMemory() { editor::outOfMemoryMessage(); }
 
 void EditorApplication::writeRecoveryFiles(std::vector<std::string>& report) {
     for (platform::Window* w : windowsFrontToBack()) {

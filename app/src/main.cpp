@@ -13,17 +13,14 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     app::CommandLine line = app::parseCommandLine(args);
     switch (line.action) {
-        case app::CommandLine::Action::help:
-            std::fputs(app::usageText().c_str(), stdout);
-            return 0;
+        case app::CommandLine::Action::help: std::fputs(app::usageText().c_str(), stdout); return 0;
         case app::CommandLine::Action::version:
             std::fputs(app::versionText(LORAPAD_VERSION).c_str(), stdout);
             return 0;
         case app::CommandLine::Action::usageError:
             std::fprintf(stderr, "%s\n%s", line.error.c_str(), app::usageText().c_str());
             return app::usageErrorStatus;
-        case app::CommandLine::Action::edit:
-            break;
+        case app::CommandLine::Action::edit: break;
     }
 
     std::fputs("lorapad " LORAPAD_VERSION " - a text editor for the terminal\n", stdout);

@@ -5,6 +5,12 @@
 
 #include "vt_screen.h"
 
+#include <poll.h>
+#include <pty.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -19,16 +25,10 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <pty.h>
-#include <poll.h>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <termios.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -39,14 +39,14 @@ namespace {
 
 constexpr int screenColumns = 80;
 constexpr int screenRows = 25;
-constexpr int quietMs = 30;            // no output for this long: the editor is done with a key
-constexpr int keyTimeoutMs = 500;      // no first byte within this: the key drew nothing
-constexpr int keyCapMs = 10000;        // an editor that keeps writing for longer is cut off
+constexpr int quietMs = 30;        // no output for this long: the editor is done with a key
+constexpr int keyTimeoutMs = 500;  // no first byte within this: the key drew nothing
+constexpr int keyCapMs = 10000;    // an editor that keeps writing for longer is cut off
 constexpr int startupTimeoutMs = 10000;
 constexpr int exitTimeoutMs = 5000;
 constexpr int runDeadlineMs = 240000;  // a whole scripted run, stuck or not
 constexpr int fileLines = 1000;
-constexpr int lineLength = 58;         // plus CR LF: 60,000 bytes in all
+constexpr int lineLength = 58;  // plus CR LF: 60,000 bytes in all
 constexpr int searchLine = 990;
 constexpr const char* searchWord = "zephyr";
 constexpr const char* fileName = "bench.txt";
@@ -113,10 +113,10 @@ void spell(std::vector<Key>& keys, std::string_view text) {
 }
 
 const char* const vocabulary[] = {
-    "alpha", "brook", "cinder", "delta", "ember", "fable", "granite", "harbor", "island",
-    "juniper", "kettle", "lantern", "meadow", "nectar", "orchard", "pebble", "quartz",
-    "river", "saddle", "timber", "umber", "velvet", "willow", "yonder", "acorn", "basin",
-    "canyon", "dune", "falcon", "glacier", "hollow", "indigo", "jasper", "koala", "lagoon",
+    "alpha",   "brook",  "cinder",  "delta",  "ember",  "fable",   "granite", "harbor", "island",
+    "juniper", "kettle", "lantern", "meadow", "nectar", "orchard", "pebble",  "quartz", "river",
+    "saddle",  "timber", "umber",   "velvet", "willow", "yonder",  "acorn",   "basin",  "canyon",
+    "dune",    "falcon", "glacier", "hollow", "indigo", "jasper",  "koala",   "lagoon",
 };
 
 std::string words(unsigned& seed, std::size_t length) {
@@ -139,7 +139,8 @@ std::string makeFile() {
         char head[8];
         std::snprintf(head, sizeof head, "L%04d ", i);
         std::string line = head + words(seed, lineLength - 6);
-        if (i == searchLine) line.replace(30, std::strlen(searchWord) + 2, std::string(" ") + searchWord + " ");
+        if (i == searchLine)
+            line.replace(30, std::strlen(searchWord) + 2, std::string(" ") + searchWord + " ");
         text += line;
         text += "\r\n";
     }
@@ -173,7 +174,8 @@ struct Editor {
 };
 
 // Step names shared by all scripts; the figures are computed from them.
-const char* const stepOrder[] = {"open", "type", "empty", "down", "pgdn", "end", "home", "search", "quit"};
+const char* const stepOrder[] = {"open", "type", "empty",  "down", "pgdn",
+                                 "end",  "home", "search", "quit"};
 
 // A new line made above the cursor's and typed into; Enter and Delete then leave the cursor at
 // the start of the line below, where the typing step left it.
@@ -243,8 +245,14 @@ Editor neEditor(const std::string& path) {
         {"empty", typingIntoEmptyLine()},
         {"down", repeated(cursorKey('B', "Down"), downPresses)},
         {"pgdn", repeated(literal("\x1b[6~", "PgDn"), pageDownPresses)},
-        {"end", {literal("\x1b" "e", "Alt+E")}},    // MoveEOF
-        {"home", {literal("\x1b" "a", "Alt+A")}},   // MoveSOF
+        {"end",
+         {literal("\x1b"
+                  "e",
+                  "Alt+E")}},  // MoveEOF
+        {"home",
+         {literal("\x1b"
+                  "a",
+                  "Alt+A")}},  // MoveSOF
         {"search", search},
         {"quit", {literal("\x11", "Ctrl+Q", 2000), literal("y", "Y", 3000)}},
     };
@@ -272,7 +280,8 @@ Editor vimEditor(const std::string& path) {
         {"end", {literal("G", "G")}},
         {"home", {literal("g", "g", 150), literal("g", "g")}},
         {"search", search},
-        {"quit", {literal(":", ":"), literal("q", "q"), literal("!", "!"), literal("\r", "Enter", 3000)}},
+        {"quit",
+         {literal(":", ":"), literal("q", "q"), literal("!", "!"), literal("\r", "Enter", 3000)}},
     };
     return e;
 }
@@ -308,21 +317,26 @@ struct StepResult {
 std::string printable(std::string_view bytes) {
     std::string out;
     for (unsigned char c : bytes) {
-        if (c == 0x1B) out += "\\e";
-        else if (c == '\r') out += "\\r";
-        else if (c == '\n') out += "\\n";
+        if (c == 0x1B)
+            out += "\\e";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
         else if (c < 0x20 || c == 0x7F) {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\x%02x", c);
             out += buf;
-        } else out += static_cast<char>(c);
+        } else
+            out += static_cast<char>(c);
     }
     return out;
 }
 
 class Session {
 public:
-    Session(const Editor& editor, const fs::path& workDir, const fs::path& home, std::ostream* trace)
+    Session(const Editor& editor, const fs::path& workDir, const fs::path& home,
+            std::ostream* trace)
         : screen_(screenColumns, screenRows, editor.margins), trace_(trace) {
         winsize size{};
         size.ws_row = screenRows;
@@ -401,16 +415,21 @@ public:
 
     // Waits for the first complete screen: every marker on it, then quiet. Returns the time
     // from the start to the last byte of that screen, in ms; nullopt if it never came.
-    std::optional<double> waitForStartup(const std::vector<std::string>& markers, double* firstByteMs = nullptr) {
+    std::optional<double> waitForStartup(const std::vector<std::string>& markers,
+                                         double* firstByteMs = nullptr) {
         const auto deadline = start_ + std::chrono::milliseconds(startupTimeoutMs);
         Clock::time_point last = start_;
         bool seen = false;
         while (!eof_ && Clock::now() < deadline) {
             if (!seen) {
-                int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+                int left = static_cast<int>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
+                        .count());
                 if (pump(std::min(left, 100), &last) == 0) continue;
-                if (firstByteMs && *firstByteMs < 0) *firstByteMs = elapsedUs(start_, last) / 1000.0;
-                seen = std::all_of(markers.begin(), markers.end(), [&](const std::string& m) { return screen_.contains(m); });
+                if (firstByteMs && *firstByteMs < 0)
+                    *firstByteMs = elapsedUs(start_, last) / 1000.0;
+                seen = std::all_of(markers.begin(), markers.end(),
+                                   [&](const std::string& m) { return screen_.contains(m); });
             } else if (pump(quietMs, &last) == 0) {
                 return elapsedUs(start_, last) / 1000.0;
             }
@@ -426,7 +445,9 @@ public:
 
     KeyResult press(const Key& key, bool& timedOut) {
         std::string bytes = key.bytes;
-        if (key.cursorFinal) bytes = std::string(screen_.applicationCursorKeys() ? "\x1bO" : "\x1b[") + key.cursorFinal;
+        if (key.cursorFinal)
+            bytes =
+                std::string(screen_.applicationCursorKeys() ? "\x1bO" : "\x1b[") + key.cursorFinal;
         if (trace_) *trace_ << "  key " << key.label << " > " << printable(bytes) << "\n";
         KeyResult result;
         const double cpu0 = cpuUs();
@@ -455,8 +476,8 @@ public:
         }
         result.cpuUs = cpuUs() - cpu0;
         if (trace_) {
-            *trace_ << "    = " << result.bytes << " bytes, first " << result.firstUs << " us, last "
-                    << result.lastUs << " us, cpu " << result.cpuUs << " us\n";
+            *trace_ << "    = " << result.bytes << " bytes, first " << result.firstUs
+                    << " us, last " << result.lastUs << " us, cpu " << result.cpuUs << " us\n";
         }
         return result;
     }
@@ -534,10 +555,10 @@ struct RunResult {
     std::optional<double> startupMs;
     double startupFirstByteMs = -1;
     std::vector<StepResult> steps;
-    double cpuMs = 0;       // whole run, from wait4
+    double cpuMs = 0;  // whole run, from wait4
     double maxRssMb = 0;
     std::size_t totalBytes = 0;
-    bool fileKept = true;   // quit without saving left the file as it was
+    bool fileKept = true;  // quit without saving left the file as it was
 
     const StepResult* step(const std::string& name) const {
         for (const auto& s : steps)
@@ -575,11 +596,13 @@ void checkStep(StepResult& s, const std::string& name, const VtScreen& screen, s
         note += what;
     };
     if (name == "open" && !screen.contains("L0001")) complain("open: file not shown");
-    if (name == "empty" && s.lineAfter != 1) complain("empty: cursor on line " + std::to_string(s.lineAfter));
+    if (name == "empty" && s.lineAfter != 1)
+        complain("empty: cursor on line " + std::to_string(s.lineAfter));
     if (name == "down" && s.lineAfter != downPresses + 1)
         complain("down: cursor on line " + std::to_string(s.lineAfter));
     if (name == "end" && !screen.contains("L1000")) complain("end: last line not shown");
-    if (name == "home" && !screen.contains(makeTypedLines()[0].substr(0, 20))) complain("home: first line not shown");
+    if (name == "home" && !screen.contains(makeTypedLines()[0].substr(0, 20)))
+        complain("home: first line not shown");
     if (name == "search" && s.lineAfter != searchLine)
         complain("search: cursor on line " + std::to_string(s.lineAfter));
 }
@@ -591,7 +614,8 @@ RunResult runScript(const Editor& editor, Workspace& ws, std::ostream* trace) {
     {
         Session session(editor, work, home, trace);
         if (trace) *trace << "startup\n";
-        result.startupMs = session.waitForStartup(editor.startupMarkers, &result.startupFirstByteMs);
+        result.startupMs =
+            session.waitForStartup(editor.startupMarkers, &result.startupFirstByteMs);
         if (!result.startupMs) {
             result.note = "first screen not seen";
             if (trace) *trace << session.screen().dump();
@@ -629,8 +653,10 @@ RunResult runScript(const Editor& editor, Workspace& ws, std::ostream* trace) {
             }
             s.cpuUs = session.cpuUs() - cpu0;
             if (step.name != "quit") checkStep(s, step.name, session.screen(), result.note);
-            if (trace) *trace << "screen after " << step.name << " (cursor row " << session.screen().cursorRow() << ")\n"
-                              << session.screen().dump();
+            if (trace)
+                *trace << "screen after " << step.name << " (cursor row "
+                       << session.screen().cursorRow() << ")\n"
+                       << session.screen().dump();
             result.steps.push_back(s);
             if (timedOut || s.timedOut || (session.eof() && step.name != "quit")) {
                 if (!result.note.empty()) result.note += "; ";
@@ -644,7 +670,8 @@ RunResult runScript(const Editor& editor, Workspace& ws, std::ostream* trace) {
             result.note += "did not exit, killed";
         }
         const rusage& ru = session.usage();
-        result.cpuMs = (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3 + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3;
+        result.cpuMs = (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3 +
+                       (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3;
         result.maxRssMb = ru.ru_maxrss / 1024.0;
         result.totalBytes = session.totalBytes();
         result.ok = exited && result.steps.size() == editor.steps.size();
@@ -679,7 +706,8 @@ IdleResult runIdle(const Editor& editor, Workspace& ws, double seconds) {
         const std::size_t bytes0 = session.totalBytes();
         const auto end = Clock::now() + std::chrono::duration<double>(seconds);
         while (!session.eof() && Clock::now() < end) {
-            int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count());
+            int left = static_cast<int>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count());
             session.pump(std::max(1, left));
         }
         result.cpuMs = (session.cpuUs() - cpu0) / 1000.0;
@@ -709,13 +737,25 @@ std::optional<double> perKey(const StepResult* s, double value, int count) {
 const std::vector<Figure>& figures() {
     static const std::vector<Figure> list{
         {"bytes per typed key, empty line", "B",
-         [](const RunResult& r) { auto s = r.step("empty"); return s ? perKey(s, double(s->typedBytes), s->typedKeys) : std::nullopt; }},
+         [](const RunResult& r) {
+             auto s = r.step("empty");
+             return s ? perKey(s, double(s->typedBytes), s->typedKeys) : std::nullopt;
+         }},
         {"bytes per typed key, line start", "B",
-         [](const RunResult& r) { auto s = r.step("type"); return s ? perKey(s, double(s->typedBytes), s->typedKeys) : std::nullopt; }},
+         [](const RunResult& r) {
+             auto s = r.step("type");
+             return s ? perKey(s, double(s->typedBytes), s->typedKeys) : std::nullopt;
+         }},
         {"bytes per Enter", "B",
-         [](const RunResult& r) { auto s = r.step("type"); return s ? perKey(s, double(s->enterBytes), s->enterKeys) : std::nullopt; }},
+         [](const RunResult& r) {
+             auto s = r.step("type");
+             return s ? perKey(s, double(s->enterBytes), s->enterKeys) : std::nullopt;
+         }},
         {"bytes per Down", "B",
-         [](const RunResult& r) { auto s = r.step("down"); return s ? perKey(s, double(s->bytes), s->keys) : std::nullopt; }},
+         [](const RunResult& r) {
+             auto s = r.step("down");
+             return s ? perKey(s, double(s->bytes), s->keys) : std::nullopt;
+         }},
         {"lines moved per PgDn", "",
          [](const RunResult& r) -> std::optional<double> {
              auto d = r.step("down"), p = r.step("pgdn");
@@ -729,11 +769,20 @@ const std::vector<Figure>& figures() {
              return double(p->bytes) / (p->lineAfter - d->lineAfter);
          }},
         {"CPU per typed key", "us",
-         [](const RunResult& r) { auto s = r.step("type"); return s ? perKey(s, s->typedCpuUs, s->typedKeys) : std::nullopt; }},
+         [](const RunResult& r) {
+             auto s = r.step("type");
+             return s ? perKey(s, s->typedCpuUs, s->typedKeys) : std::nullopt;
+         }},
         {"latency per typed key (to quiet)", "us",
-         [](const RunResult& r) { auto s = r.step("type"); return s ? perKey(s, s->typedLastUs, s->typedKeys) : std::nullopt; }},
+         [](const RunResult& r) {
+             auto s = r.step("type");
+             return s ? perKey(s, s->typedLastUs, s->typedKeys) : std::nullopt;
+         }},
         {"CPU per Down", "us",
-         [](const RunResult& r) { auto s = r.step("down"); return s ? perKey(s, s->cpuUs, s->keys) : std::nullopt; }},
+         [](const RunResult& r) {
+             auto s = r.step("down");
+             return s ? perKey(s, s->cpuUs, s->keys) : std::nullopt;
+         }},
         {"start-up to first byte", "ms",
          [](const RunResult& r) -> std::optional<double> {
              if (r.startupFirstByteMs < 0) return std::nullopt;
@@ -754,7 +803,8 @@ const std::vector<Figure>& figures() {
          }},
         {"peak RSS", "MB", [](const RunResult& r) { return std::optional<double>(r.maxRssMb); }},
         {"CPU, whole run", "ms", [](const RunResult& r) { return std::optional<double>(r.cpuMs); }},
-        {"bytes, whole run", "kB", [](const RunResult& r) { return std::optional<double>(r.totalBytes / 1000.0); }},
+        {"bytes, whole run", "kB",
+         [](const RunResult& r) { return std::optional<double>(r.totalBytes / 1000.0); }},
     };
     return list;
 }
@@ -777,10 +827,14 @@ Stats stats(std::vector<double> v) {
 
 std::string fmt(double v) {
     char buf[32];
-    if (std::fabs(v) >= 1000) std::snprintf(buf, sizeof buf, "%.0f", v);
-    else if (std::fabs(v) >= 100) std::snprintf(buf, sizeof buf, "%.1f", v);
-    else if (std::fabs(v) >= 10) std::snprintf(buf, sizeof buf, "%.2f", v);
-    else std::snprintf(buf, sizeof buf, "%.3f", v);
+    if (std::fabs(v) >= 1000)
+        std::snprintf(buf, sizeof buf, "%.0f", v);
+    else if (std::fabs(v) >= 100)
+        std::snprintf(buf, sizeof buf, "%.1f", v);
+    else if (std::fabs(v) >= 10)
+        std::snprintf(buf, sizeof buf, "%.2f", v);
+    else
+        std::snprintf(buf, sizeof buf, "%.3f", v);
     return buf;
 }
 
@@ -807,8 +861,10 @@ Stats figureStats(const EditorRuns& e, const Figure& f) {
 }
 
 void printReport(const std::vector<EditorRuns>& all, int runs, bool warmup, double idleSeconds) {
-    std::printf("\nscripted_bench: %d measured run%s%s; %dx%d, TERM=xterm-256color, fresh HOME each run\n", runs,
-                runs == 1 ? "" : "s", warmup ? " after a warm-up" : ", no warm-up", screenColumns, screenRows);
+    std::printf(
+        "\nscripted_bench: %d measured run%s%s; %dx%d, TERM=xterm-256color, fresh HOME each run\n",
+        runs, runs == 1 ? "" : "s", warmup ? " after a warm-up" : ", no warm-up", screenColumns,
+        screenRows);
     std::printf("medians; ratio = lorapad / peer (below 1: lorapad spends less)\n\n");
 
     const EditorRuns* lorapad = nullptr;
@@ -829,15 +885,19 @@ void printReport(const std::vector<EditorRuns>& all, int runs, bool warmup, doub
         }
         for (const auto& e : all) {
             std::string cell;
-            if (!e.skipped.empty()) cell = "-";
+            if (!e.skipped.empty())
+                cell = "-";
             else {
                 Stats s = get(e);
-                if (!s.any) cell = "n/a";
+                if (!s.any)
+                    cell = "n/a";
                 else {
                     cell = fmt(s.median);
                     if (e.editor.name.rfind("lorapad", 0) != 0 && mine) {
-                        if (s.median > 0) cell += " (" + fmt(*mine / s.median) + "x)";
-                        else cell += *mine == 0 ? " (=)" : " (inf)";
+                        if (s.median > 0)
+                            cell += " (" + fmt(*mine / s.median) + "x)";
+                        else
+                            cell += *mine == 0 ? " (=)" : " (inf)";
                     }
                 }
             }
@@ -875,9 +935,10 @@ void printReport(const std::vector<EditorRuns>& all, int runs, bool warmup, doub
 
     for (const auto& e : all) {
         if (!e.skipped.empty()) continue;
-        std::printf("\n%s (%s): per step, medians\n", e.editor.name.c_str(), e.editor.program.c_str());
-        std::printf("  %-8s %6s %10s %10s %14s %14s %12s %8s\n", "step", "keys", "bytes", "bytes/key", "first byte us",
-                    "to quiet us", "CPU us/key", "line");
+        std::printf("\n%s (%s): per step, medians\n", e.editor.name.c_str(),
+                    e.editor.program.c_str());
+        std::printf("  %-8s %6s %10s %10s %14s %14s %12s %8s\n", "step", "keys", "bytes",
+                    "bytes/key", "first byte us", "to quiet us", "CPU us/key", "line");
         for (const char* name : stepOrder) {
             std::vector<double> bytes, first, last, cpu, line;
             int keys = 0;
@@ -894,14 +955,17 @@ void printReport(const std::vector<EditorRuns>& all, int runs, bool warmup, doub
                 line.push_back(s->lineAfter);
             }
             if (bytes.empty()) continue;
-            Stats b = stats(bytes), f = stats(first), l = stats(last), c = stats(cpu), ln = stats(line);
+            Stats b = stats(bytes), f = stats(first), l = stats(last), c = stats(cpu),
+                  ln = stats(line);
             std::printf("  %-8s %6d %10.0f %10s %14s %14s %12s %8s\n", name, keys, b.median,
-                        keys ? fmt(b.median / keys).c_str() : "-", f.any ? fmt(f.median).c_str() : "-",
-                        l.any ? fmt(l.median).c_str() : "-", c.any ? fmt(c.median).c_str() : "-",
+                        keys ? fmt(b.median / keys).c_str() : "-",
+                        f.any ? fmt(f.median).c_str() : "-", l.any ? fmt(l.median).c_str() : "-",
+                        c.any ? fmt(c.median).c_str() : "-",
                         ln.any && ln.median >= 0 ? fmt(ln.median).c_str() : "-");
         }
         for (std::size_t i = 0; i < e.runs.size(); ++i) {
-            if (!e.runs[i].note.empty()) std::printf("  run %zu: %s\n", i + 1, e.runs[i].note.c_str());
+            if (!e.runs[i].note.empty())
+                std::printf("  run %zu: %s\n", i + 1, e.runs[i].note.c_str());
         }
     }
     for (const auto& e : all) {
@@ -934,11 +998,12 @@ std::string machine() {
 }
 
 void usage() {
-    std::fprintf(stderr,
-                 "usage: scripted_bench --lorapad PATH [--runs N] [--idle-seconds S] [--peers nano,ne,vim]\n"
-                 "                      [--quick] [--no-warmup] [--trace DIR]\n"
-                 "  --quick       one run, no warm-up, 1 s idle (unless given otherwise)\n"
-                 "  --trace DIR   write each editor's last run key by key (bytes, times, screens) to DIR\n");
+    std::fprintf(
+        stderr,
+        "usage: scripted_bench --lorapad PATH [--runs N] [--idle-seconds S] [--peers nano,ne,vim]\n"
+        "                      [--quick] [--no-warmup] [--trace DIR]\n"
+        "  --quick       one run, no warm-up, 1 s idle (unless given otherwise)\n"
+        "  --trace DIR   write each editor's last run key by key (bytes, times, screens) to DIR\n");
 }
 
 }  // namespace
@@ -962,13 +1027,20 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
-        if (a == "--lorapad") lorapadPath = next();
-        else if (a == "--runs") runsOpt = std::max(1, std::atoi(next().c_str()));
-        else if (a == "--idle-seconds") idleOpt = std::max(0.0, std::atof(next().c_str()));
-        else if (a == "--peers") peers = next();
-        else if (a == "--quick") quick = true;
-        else if (a == "--no-warmup") warmupOpt = false;
-        else if (a == "--trace") traceDir = next();
+        if (a == "--lorapad")
+            lorapadPath = next();
+        else if (a == "--runs")
+            runsOpt = std::max(1, std::atoi(next().c_str()));
+        else if (a == "--idle-seconds")
+            idleOpt = std::max(0.0, std::atof(next().c_str()));
+        else if (a == "--peers")
+            peers = next();
+        else if (a == "--quick")
+            quick = true;
+        else if (a == "--no-warmup")
+            warmupOpt = false;
+        else if (a == "--trace")
+            traceDir = next();
         else if (a == "--help" || a == "-h") {
             usage();
             return 0;
@@ -988,8 +1060,10 @@ int main(int argc, char** argv) {
         EditorRuns e;
         std::string path = lorapadPath.empty() ? "" : findProgram(lorapadPath);
         e.editor = lorapadEditor(path.empty() ? lorapadPath : fs::absolute(path).string());
-        if (lorapadPath.empty()) e.skipped = "not measured: no --lorapad PATH given";
-        else if (path.empty()) e.skipped = "not measured: " + lorapadPath + " is not an executable";
+        if (lorapadPath.empty())
+            e.skipped = "not measured: no --lorapad PATH given";
+        else if (path.empty())
+            e.skipped = "not measured: " + lorapadPath + " is not an executable";
         EditorRuns plain = e;  // on a terminal without left and right margins
         plain.editor.name = "lorapad-no-margins";
         plain.editor.margins = false;
@@ -1002,14 +1076,19 @@ int main(int argc, char** argv) {
         if (peer.empty()) continue;
         EditorRuns e;
         std::string path = findProgram(peer);
-        if (peer == "nano") e.editor = nanoEditor(path);
-        else if (peer == "ne") e.editor = neEditor(path);
-        else if (peer == "vim") e.editor = vimEditor(path);
+        if (peer == "nano")
+            e.editor = nanoEditor(path);
+        else if (peer == "ne")
+            e.editor = neEditor(path);
+        else if (peer == "vim")
+            e.editor = vimEditor(path);
         else {
-            std::fprintf(stderr, "scripted_bench: no script for peer '%s' (known: nano, ne, vim)\n", peer.c_str());
+            std::fprintf(stderr, "scripted_bench: no script for peer '%s' (known: nano, ne, vim)\n",
+                         peer.c_str());
             continue;
         }
-        if (path.empty()) e.skipped = "skipped: not installed (bench/scripted/setup.sh installs it)";
+        if (path.empty())
+            e.skipped = "skipped: not installed (bench/scripted/setup.sh installs it)";
         all.push_back(std::move(e));
     }
 
@@ -1030,10 +1109,12 @@ int main(int argc, char** argv) {
         const bool counted = !warmup || run > 0;
         for (auto& e : all) {
             if (!e.skipped.empty()) continue;
-            std::fprintf(stderr, "  %s run %d/%d%s...\n", e.editor.name.c_str(), run + 1, total, counted ? "" : " (warm-up)");
+            std::fprintf(stderr, "  %s run %d/%d%s...\n", e.editor.name.c_str(), run + 1, total,
+                         counted ? "" : " (warm-up)");
             std::unique_ptr<std::ofstream> trace;
             if (!traceDir.empty() && run == total - 1)
-                trace = std::make_unique<std::ofstream>(fs::path(traceDir) / (e.editor.name + ".log"));
+                trace =
+                    std::make_unique<std::ofstream>(fs::path(traceDir) / (e.editor.name + ".log"));
             RunResult r = runScript(e.editor, ws, trace.get());
             if (!r.note.empty()) std::fprintf(stderr, "    note: %s\n", r.note.c_str());
             if (counted) e.runs.push_back(std::move(r));

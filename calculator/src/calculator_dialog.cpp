@@ -11,7 +11,12 @@ namespace {
 
 // Row by row, as the buttons are inserted; 0x1B shows as a left arrow and 0xF1 as the
 // plus-minus sign of code page 437.
-constexpr char buttonTitles[] = "C\x1B%\xF1" "789/" "456*" "123-" "0.=+";
+constexpr char buttonTitles[] =
+    "C\x1B%\xF1"
+    "789/"
+    "456*"
+    "123-"
+    "0.=+";
 constexpr int buttonCount = sizeof buttonTitles - 1;
 static_assert(buttonCount == 20);
 

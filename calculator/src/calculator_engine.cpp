@@ -141,36 +141,44 @@ void CalculatorEngine::calcKey(std::uint8_t ch) {
     if (status == statusError && ch != 'C') ch = ' ';
 
     switch (ch) {
-    case '0': case '1': case '2': case '3': case '4':
-    case '5': case '6': case '7': case '8': case '9':
-        checkFirst();
-        if (number == "0") number.clear();
-        if (number.size() < maxNumberLength) number += static_cast<char>(ch);
-        break;
-    case '.':
-        checkFirst();
-        if (number.find('.') == std::string::npos && number.size() < maxNumberLength) number += '.';
-        break;
-    case 8:
-    case 27:
-        checkFirst();
-        if (number.size() <= 1)
-            number = "0";
-        else
-            number.pop_back();
-        break;
-    case '_':
-    case 0xF1:
-        sign = sign == ' ' ? '-' : ' ';
-        break;
-    case '+': case '-': case '*': case '/': case '=': case '%': case 13:
-        operatorStep(ch);
-        break;
-    case 'C':
-        clear();
-        break;
-    default:
-        break;
+        case '0':
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+        case '6':
+        case '7':
+        case '8':
+        case '9':
+            checkFirst();
+            if (number == "0") number.clear();
+            if (number.size() < maxNumberLength) number += static_cast<char>(ch);
+            break;
+        case '.':
+            checkFirst();
+            if (number.find('.') == std::string::npos && number.size() < maxNumberLength)
+                number += '.';
+            break;
+        case 8:
+        case 27:
+            checkFirst();
+            if (number.size() <= 1)
+                number = "0";
+            else
+                number.pop_back();
+            break;
+        case '_':
+        case 0xF1: sign = sign == ' ' ? '-' : ' '; break;
+        case '+':
+        case '-':
+        case '*':
+        case '/':
+        case '=':
+        case '%':
+        case 13: operatorStep(ch); break;
+        case 'C': clear(); break;
+        default: break;
     }
 }
 
@@ -185,17 +193,16 @@ void CalculatorEngine::operatorStep(std::uint8_t op) {
                 r = r / 100.0;
         }
         switch (pendingOperator) {
-        case '+': setDisplay(operand + r); break;
-        case '-': setDisplay(operand - r); break;
-        case '*': setDisplay(operand * r); break;
-        case '/':
-            if (r == 0.0)
-                showError();
-            else
-                setDisplay(operand / r);
-            break;
-        default:
-            break;  // '=', '%' and CR leave the typed number as typed
+            case '+': setDisplay(operand + r); break;
+            case '-': setDisplay(operand - r); break;
+            case '*': setDisplay(operand * r); break;
+            case '/':
+                if (r == 0.0)
+                    showError();
+                else
+                    setDisplay(operand / r);
+                break;
+            default: break;  // '=', '%' and CR leave the typed number as typed
         }
     }
     pendingOperator = op;

@@ -14,7 +14,8 @@
 namespace editor {
 
 DiskStamp DiskStamp::of(const struct stat& st) {
-    return {st.st_dev, st.st_ino, st.st_size, static_cast<std::int64_t>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec};
+    return {st.st_dev, st.st_ino, st.st_size, static_cast<std::int64_t>(st.st_mtim.tv_sec),
+            st.st_mtim.tv_nsec};
 }
 
 void DocumentEditor::handleEvent(platform::Event& event) {
@@ -29,25 +30,20 @@ void DocumentEditor::handleEvent(platform::Event& event) {
             saveAs();
             clearEvent(event);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
 bool DocumentEditor::valid(std::uint16_t command) {
     if (command == cmdValid) return isValid;
     if (!modified) return true;
-    std::uint16_t answer = editorPrompt(fileName.empty() ? promptSaveUntitled : promptSaveModified, &fileName);
+    std::uint16_t answer =
+        editorPrompt(fileName.empty() ? promptSaveUntitled : promptSaveModified, &fileName);
     switch (answer) {
-        case cmdYes:
-            return save();
-        case cmdNo:
-            modified = false;
-            return true;
-        case cmdCancel:
-            return false;
-        default:
-            return true;
+        case cmdYes: return save();
+        case cmdNo: modified = false; return true;
+        case cmdCancel: return false;
+        default: return true;
     }
 }
 
@@ -169,7 +165,8 @@ bool DocumentEditor::loadFile() {
         auto length = static_cast<std::uint16_t>(fileSize);
         const std::uint8_t* text = buffer + bufferSize - length;
         const std::uint16_t crs = countCarriageReturns(text, length);
-        const auto lfs = static_cast<std::uint16_t>(std::count(text, text + length, std::uint8_t{10}));
+        const auto lfs =
+            static_cast<std::uint16_t>(std::count(text, text + length, std::uint8_t{10}));
         bool fits = true;
         if (crs == 0 && lfs > 0) {
             // Unix line ends: widen each LF to CR LF in place, from the back.

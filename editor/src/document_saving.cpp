@@ -38,7 +38,8 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t length) {
 
 // Writes the bytes, puts them on disk and closes fd; false when any step fails (fd is closed).
 // `stamp`, when given, gets the file as it was left, also after a failure.
-bool writeSyncClose(int fd, const std::vector<std::uint8_t>& bytes, std::optional<DiskStamp>* stamp = nullptr) {
+bool writeSyncClose(int fd, const std::vector<std::uint8_t>& bytes,
+                    std::optional<DiskStamp>* stamp = nullptr) {
     FileSystem& fs = fileSystem();
     bool ok = writeAll(fd, bytes.data(), bytes.size()) && fs.fsync(fd) == 0;
     struct stat st;
@@ -81,13 +82,16 @@ bool locateTarget(const std::string& fileName, Directory& dir, std::string& name
     name = lastComponent(fileName);
     for (int hops = 0; hops <= 40; ++hops) {
         struct stat st;
-        if (fs.fstatat(dir.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode)) return true;
+        if (fs.fstatat(dir.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISLNK(st.st_mode))
+            return true;
         if (hops == 40) break;
         std::vector<char> buf(maxPathLength + 1);
         ssize_t n = fs.readlinkat(dir.fd(), name.c_str(), buf.data(), buf.size());
         if (n <= 0 || static_cast<std::size_t>(n) >= buf.size()) return true;
         const std::string text(buf.data(), static_cast<std::size_t>(n));
-        if (!openDirectory(dir, text[0] == '/' ? AT_FDCWD : dir.fd(), parentPath(text))) return false;
+        if (!openDirectory(dir, text[0] == '/' ? AT_FDCWD : dir.fd(), parentPath(text)))
+            return false;
         name = lastComponent(text);
         if (name.empty()) name = ".";  // a link to a directory, written with a trailing slash
     }
@@ -105,7 +109,8 @@ int createTemporary(int dir, const std::string& besides, std::string& name) {
         for (int i = 0; i < 12; ++i) suffix += digits[random() % 36];
         name = "." + besides + "." + suffix + ".tmp";
         if (name.size() > maxComponentLength) name = ".lorapad." + suffix + ".tmp";
-        int fd = fs.openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        int fd = fs.openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                           0600);
         if (fd >= 0) return fd;
         if (errno != EEXIST) return -1;
     }
@@ -129,9 +134,15 @@ bool copyOver(const Directory& dir, const std::string& from, const std::string& 
     for (;;) {
         ssize_t n = fs.read(in, chunk.data(), chunk.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) { ok = false; break; }
+        if (n < 0) {
+            ok = false;
+            break;
+        }
         if (n == 0) break;
-        if (!writeAll(out, chunk.data(), static_cast<std::size_t>(n))) { ok = false; break; }
+        if (!writeAll(out, chunk.data(), static_cast<std::size_t>(n))) {
+            ok = false;
+            break;
+        }
     }
     fs.close(in);
     if (ok) ok = fs.fchmod(out, mode & 07777) == 0 && fs.fsync(out) == 0;
@@ -150,9 +161,10 @@ enum class Written { ok, notCreated, notWritten };
 // The writers below leave in `stamp` the file they wrote into under its name.
 
 // A file that does not exist yet is created directly.
-Written createNew(const Directory& dir, const std::string& name, const std::vector<std::uint8_t>& bytes,
-                  std::optional<DiskStamp>& stamp) {
-    int fd = fileSystem().openat(dir.fd(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+Written createNew(const Directory& dir, const std::string& name,
+                  const std::vector<std::uint8_t>& bytes, std::optional<DiskStamp>& stamp) {
+    int fd =
+        fileSystem().openat(dir.fd(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return Written::notCreated;
     if (!writeSyncClose(fd, bytes, &stamp)) return Written::notWritten;
     dir.sync();
@@ -180,9 +192,10 @@ Written replaceByRename(const Directory& dir, const std::string& name, mode_t mo
 }
 
 // In place: the same inode keeps its links, permission bits and owner.
-Written writeInPlace(const Directory& dir, const std::string& name, const std::vector<std::uint8_t>& bytes,
-                     std::optional<DiskStamp>& stamp) {
-    int fd = fileSystem().openat(dir.fd(), name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0);
+Written writeInPlace(const Directory& dir, const std::string& name,
+                     const std::vector<std::uint8_t>& bytes, std::optional<DiskStamp>& stamp) {
+    int fd =
+        fileSystem().openat(dir.fd(), name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0);
     if (fd < 0) return Written::notCreated;
     return writeSyncClose(fd, bytes, &stamp) ? Written::ok : Written::notWritten;
 }
@@ -195,7 +208,8 @@ std::vector<std::uint8_t> DocumentEditor::savedBytes() const {
     for (std::uint16_t p = 0; p < textLength; ++p) {
         std::uint8_t c = charAt(p);
         // A Unix text keeps LF alone on disk; a lone CR is written as it stands.
-        if (unixLineEnds && c == 13 && p + 1 < textLength && charAt(static_cast<std::uint16_t>(p + 1)) == 10)
+        if (unixLineEnds && c == 13 && p + 1 < textLength &&
+            charAt(static_cast<std::uint16_t>(p + 1)) == 10)
             continue;
         out.push_back(c);
     }
@@ -256,15 +270,16 @@ bool DocumentEditor::writeFile() {
     Written result;
     if (!exists) {
         result = createNew(dir, name, bytes, diskStamp);
-    } else if (!backedUp && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == fs.effectiveUser() &&
-               fs.faccessat(dir.fd(), ".", W_OK) == 0) {
+    } else if (!backedUp && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+               st.st_uid == fs.effectiveUser() && fs.faccessat(dir.fd(), ".", W_OK) == 0) {
         result = replaceByRename(dir, name, st.st_mode, bytes, diskStamp);
     } else {
         result = writeInPlace(dir, name, bytes, diskStamp);
         if (result == Written::notWritten) diskCopyTorn = true;
     }
     if (result != Written::ok) {
-        editorPrompt(result == Written::notCreated ? promptCreateError : promptWriteError, &fileName);
+        editorPrompt(result == Written::notCreated ? promptCreateError : promptWriteError,
+                     &fileName);
         return false;
     }
     modified = false;
@@ -291,8 +306,9 @@ bool DocumentEditor::writeRecoveryFile(std::string& where) {
     // The first free name of a series: base, base.1, base.2 ... (never over an existing file).
     auto trySeries = [&](const std::string& base, bool numberFirst) {
         for (int k = numberFirst ? 1 : 0; k < 1000; ++k) {
-            std::string path = numberFirst ? base + std::to_string(k) + ".SAV"
-                                           : (k == 0 ? base + ".SAV" : base + ".SAV." + std::to_string(k));
+            std::string path = numberFirst
+                                   ? base + std::to_string(k) + ".SAV"
+                                   : (k == 0 ? base + ".SAV" : base + ".SAV." + std::to_string(k));
             struct stat probe;
             if (fs.lstat(path.c_str(), &probe) == 0) continue;
             if (tryWrite(path)) {

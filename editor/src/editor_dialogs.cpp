@@ -24,7 +24,8 @@ namespace {
 constexpr std::uint16_t errorOK = platform::messageError | platform::messageOK;  // 0x0401
 constexpr std::uint16_t informationYesNoCancel =
     platform::messageInformation | platform::messageYesNoCancel;  // 0x0B02
-constexpr std::uint16_t warningYesNo = platform::messageWarning | platform::messageYes | platform::messageNo;
+constexpr std::uint16_t warningYesNo =
+    platform::messageWarning | platform::messageYes | platform::messageNo;
 
 // The question box is this wide and high, and stands on the desktop's second row.
 constexpr int confirmWidth = 40;
@@ -111,7 +112,7 @@ platform::Dialog* createReplaceDialog() {
     insertTextLine(*d, {3, 3, 34, 4}, {2, 2, 15, 3}, "~T~ext to find", historyFindText);
     insertTextLine(*d, {3, 6, 34, 7}, {2, 5, 12, 6}, "~N~ew text", historyReplaceText);
     d->insert(new platform::CheckBoxes({3, 8, 37, 12}, {"~C~ase sensitive", "~W~hole words only",
-                                                         "~P~rompt on replace", "~R~eplace all"}));
+                                                        "~P~rompt on replace", "~R~eplace all"}));
     d->insert(new platform::Button({17, 13, 27, 15}, "O~K~", cmdOK, platform::buttonDefault));
     d->insert(new platform::Button({28, 13, 38, 15}, "Cancel", cmdCancel, platform::buttonNormal));
     d->selectFirst();
@@ -125,22 +126,17 @@ std::uint16_t outOfMemoryMessage() {
 std::uint16_t standardEditorPrompt(std::uint16_t code, void* info) {
     if (platform::Program::application == nullptr) return cmdCancel;
     switch (code) {
-        case promptOutOfMemory:
-            return outOfMemoryMessage();
-        case promptReadError:
-            return fileMessage("Error reading file %s.", info, errorOK);
-        case promptWriteError:
-            return fileMessage("Error writing file %s.", info, errorOK);
-        case promptCreateError:
-            return fileMessage("Error creating file %s.", info, errorOK);
+        case promptOutOfMemory: return outOfMemoryMessage();
+        case promptReadError: return fileMessage("Error reading file %s.", info, errorOK);
+        case promptWriteError: return fileMessage("Error writing file %s.", info, errorOK);
+        case promptCreateError: return fileMessage("Error creating file %s.", info, errorOK);
         case promptSaveModified:
             return fileMessage("%s has been modified. Save?", info, informationYesNoCancel);
         case promptChangedOnDisk:
             return fileMessage("File %s has changed on disk. Overwrite it?", info, warningYesNo);
         case promptSaveUntitled:
             return platform::messageBox("Save untitled file?", {}, informationYesNoCancel);
-        case promptSaveAs:
-            return runSaveAsDialog(static_cast<std::string*>(info));
+        case promptSaveAs: return runSaveAsDialog(static_cast<std::string*>(info));
         case promptFind: {
             auto* data = static_cast<FindDialogData*>(info);
             platform::DataRecord record;
@@ -155,10 +151,8 @@ std::uint16_t standardEditorPrompt(std::uint16_t code, void* info) {
             data->bind(record);
             return runDialog(createReplaceDialog(), record);
         }
-        case promptReplaceConfirm:
-            return confirmReplace(info);
-        default:
-            return cmdCancel;
+        case promptReplaceConfirm: return confirmReplace(info);
+        default: return cmdCancel;
     }
 }
 

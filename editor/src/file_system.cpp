@@ -12,8 +12,12 @@ namespace editor {
 int PosixFileSystem::openat(int dir, const char* path, int flags, mode_t mode) {
     return ::openat(dir, path, flags, mode);
 }
-ssize_t PosixFileSystem::read(int fd, void* buf, std::size_t count) { return ::read(fd, buf, count); }
-ssize_t PosixFileSystem::write(int fd, const void* buf, std::size_t count) { return ::write(fd, buf, count); }
+ssize_t PosixFileSystem::read(int fd, void* buf, std::size_t count) {
+    return ::read(fd, buf, count);
+}
+ssize_t PosixFileSystem::write(int fd, const void* buf, std::size_t count) {
+    return ::write(fd, buf, count);
+}
 int PosixFileSystem::fsync(int fd) { return ::fsync(fd); }
 int PosixFileSystem::close(int fd) { return ::close(fd); }
 int PosixFileSystem::ftruncate(int fd, off_t length) { return ::ftruncate(fd, length); }
@@ -23,14 +27,18 @@ int PosixFileSystem::fstatat(int dir, const char* path, struct stat* st, int fla
     return ::fstatat(dir, path, st, flags);
 }
 int PosixFileSystem::fstat(int fd, struct stat* st) { return ::fstat(fd, st); }
-int PosixFileSystem::faccessat(int dir, const char* path, int mode) { return ::faccessat(dir, path, mode, 0); }
+int PosixFileSystem::faccessat(int dir, const char* path, int mode) {
+    return ::faccessat(dir, path, mode, 0);
+}
 ssize_t PosixFileSystem::readlinkat(int dir, const char* path, char* buf, std::size_t size) {
     return ::readlinkat(dir, path, buf, size);
 }
 int PosixFileSystem::renameat(int fromDir, const char* from, int toDir, const char* to) {
     return ::renameat(fromDir, from, toDir, to);
 }
-int PosixFileSystem::unlinkat(int dir, const char* path, int flags) { return ::unlinkat(dir, path, flags); }
+int PosixFileSystem::unlinkat(int dir, const char* path, int flags) {
+    return ::unlinkat(dir, path, flags);
+}
 
 std::string PosixFileSystem::currentDirectory() {
     std::vector<char> buf(PATH_MAX + 1);

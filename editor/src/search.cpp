@@ -31,7 +31,8 @@ public:
             heap_.resize(length_);
             out = reinterpret_cast<std::uint8_t*>(heap_.data());
         }
-        for (std::size_t i = 0; i < length_; ++i) out[i] = foldCase(static_cast<std::uint8_t>(text[i]));
+        for (std::size_t i = 0; i < length_; ++i)
+            out[i] = foldCase(static_cast<std::uint8_t>(text[i]));
         data_ = out;
     }
     const std::uint8_t* data() const { return data_; }
@@ -79,7 +80,8 @@ std::uint16_t scanCaseSensitive(const std::uint8_t* block, std::uint16_t length,
     while (p <= last) {
         const void* hit = std::memchr(block + p, t[0], last - p + 1);
         if (hit == nullptr) break;
-        const std::size_t q = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - block);
+        const std::size_t q =
+            static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - block);
         if (std::memcmp(block + q + 1, t + 1, n - 1) == 0) return static_cast<std::uint16_t>(q);
         p = q + 1;
     }
@@ -105,7 +107,9 @@ std::uint16_t scanIgnoreCase(const std::uint8_t* block, std::uint16_t length,
     auto findFrom = [&](std::uint8_t byte, std::size_t from) -> std::size_t {
         if (from >= span) return span;
         const void* hit = std::memchr(block + from, byte, span - from);
-        return hit == nullptr ? span : static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - block);
+        return hit == nullptr
+                   ? span
+                   : static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - block);
     };
     std::size_t nextUpper = findFrom(upper, 0);
     std::size_t nextLower = letter ? findFrom(lower, 0) : span;
@@ -143,8 +147,10 @@ bool TextEditor::search(std::string_view text, std::uint16_t searchOptions) {
         m = static_cast<std::uint16_t>(start + found);
         if (!(searchOptions & flagWholeWordsOnly)) break;
         const std::size_t end = m + n;
-        const bool wordBefore = m != 0 && isWordCharacter(charAt(static_cast<std::uint16_t>(m - 1)));
-        const bool wordAfter = end != textLength && isWordCharacter(charAt(static_cast<std::uint16_t>(end)));
+        const bool wordBefore =
+            m != 0 && isWordCharacter(charAt(static_cast<std::uint16_t>(m - 1)));
+        const bool wordAfter =
+            end != textLength && isWordCharacter(charAt(static_cast<std::uint16_t>(end)));
         if (!wordBefore && !wordAfter) break;
         // One place on, so that overlapping candidates are not missed.
         start = static_cast<std::uint16_t>(m + 1);
@@ -184,8 +190,8 @@ bool TextEditor::searchUtf8(std::string_view text, std::uint16_t searchOptions) 
         std::uint16_t m = start;
         std::uint16_t end = noMatch;
         if (caseSensitive) {
-            const std::uint16_t found = scanCaseSensitive(buffer + bufferIndex(start),
-                                                          static_cast<std::uint16_t>(textLength - start), text);
+            const std::uint16_t found = scanCaseSensitive(
+                buffer + bufferIndex(start), static_cast<std::uint16_t>(textLength - start), text);
             if (found == noMatch) return false;
             m = static_cast<std::uint16_t>(start + found);
             end = static_cast<std::uint16_t>(m + text.size());

@@ -78,7 +78,8 @@ void TextEditor::flushUpdate() {
 void TextEditor::draw() {
     if (size.y <= 0) return;
     if (cachedLine != scrollOffset.y) {
-        cachedLineStart = moveLines(cachedLineStart, static_cast<std::int16_t>(scrollOffset.y - cachedLine));
+        cachedLineStart =
+            moveLines(cachedLineStart, static_cast<std::int16_t>(scrollOffset.y - cachedLine));
         cachedLine = scrollOffset.y;
     }
     drawRows(0, size.y, cachedLineStart);
@@ -166,8 +167,8 @@ void TextEditor::formatRowUtf8(platform::Cell* cells, std::uint16_t start, int l
                 ++p;
                 continue;
             }
-            const platform::Utf8Char u = platform::decodeUtf8(
-                std::string_view(reinterpret_cast<const char*>(base + p), static_cast<std::size_t>(end - p)));
+            const platform::Utf8Char u = platform::decodeUtf8(std::string_view(
+                reinterpret_cast<const char*>(base + p), static_cast<std::size_t>(end - p)));
             const int w = u.length == 0 ? 1 : platform::charWidth(u.cp);
             if (w == 0 && marksTo != -1) {
                 if (marksTo >= 0) addMark(cells[marksTo], u.cp);
@@ -228,16 +229,20 @@ bool TextEditor::isCursorLineVisible() const {
 
 void TextEditor::changeBounds(const platform::Rect& r) {
     setBounds(r);
-    scrollOffset.x = static_cast<std::int16_t>(std::max(0, std::min<int>(scrollOffset.x, extent.x - size.x)));
-    scrollOffset.y = static_cast<std::int16_t>(std::max(0, std::min<int>(scrollOffset.y, extent.y - size.y)));
+    scrollOffset.x =
+        static_cast<std::int16_t>(std::max(0, std::min<int>(scrollOffset.x, extent.x - size.x)));
+    scrollOffset.y =
+        static_cast<std::int16_t>(std::max(0, std::min<int>(scrollOffset.y, extent.y - size.y)));
     requestUpdate(updateView);
 }
 
 void TextEditor::setState(std::uint16_t bit, bool enable) {
     platform::View::setState(bit, enable);
     if (bit == platform::stateActive) {
-        if (horizontalScrollBar != nullptr) horizontalScrollBar->setState(platform::stateVisible, enable);
-        if (verticalScrollBar != nullptr) verticalScrollBar->setState(platform::stateVisible, enable);
+        if (horizontalScrollBar != nullptr)
+            horizontalScrollBar->setState(platform::stateVisible, enable);
+        if (verticalScrollBar != nullptr)
+            verticalScrollBar->setState(platform::stateVisible, enable);
         if (indicator != nullptr) indicator->setState(platform::stateVisible, enable);
         updateCommands();
     } else if (bit == platform::stateExposed && enable) {

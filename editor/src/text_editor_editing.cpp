@@ -85,8 +85,8 @@ bool TextEditor::replaceSelection(const std::uint8_t* const* source, std::uint16
     }
 
     extent.y = static_cast<std::int16_t>(extent.y + lines - selLines);
-    scrollOffset.y = static_cast<std::int16_t>(
-        std::max(0, std::min<int>(scrollOffset.y, extent.y - size.y)));
+    scrollOffset.y =
+        static_cast<std::int16_t>(std::max(0, std::min<int>(scrollOffset.y, extent.y - size.y)));
 
     if (!isClipboard()) modified = true;
     setBufferSize(static_cast<std::uint16_t>(textLength + undoDeletedCount));
@@ -96,7 +96,8 @@ bool TextEditor::replaceSelection(const std::uint8_t* const* source, std::uint16
 
 bool TextEditor::insertFromEditor(TextEditor& other) {
     if (other.utf8Text != utf8Text)
-        return insertText(other.textForKindOf(*this, other.selectionStart, other.selectionEnd), isClipboard());
+        return insertText(other.textForKindOf(*this, other.selectionStart, other.selectionEnd),
+                          isClipboard());
     return replaceSelection(&other.buffer, other.bufferIndex(other.selectionStart),
                             static_cast<std::uint16_t>(other.selectionEnd - other.selectionStart),
                             canUndo, isClipboard());

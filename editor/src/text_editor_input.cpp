@@ -58,22 +58,14 @@ constexpr KeyMapEntry mainKeyMap[] = {
 
 // Looked up with the normalised code: letters in upper case, Ctrl+letter as the letter.
 constexpr KeyMapEntry ctrlQKeyMap[] = {
-    {'A', cmdReplace},
-    {'C', cmdBufferEnd},
-    {'D', cmdLineEnd},
-    {'F', cmdFind},
-    {'H', cmdDeleteToLineStart},
-    {'R', cmdBufferStart},
-    {'S', cmdLineHome},
-    {'Y', cmdDeleteToLineEnd},
+    {'A', cmdReplace},  {'C', cmdBufferEnd},         {'D', cmdLineEnd},
+    {'F', cmdFind},     {'H', cmdDeleteToLineStart}, {'R', cmdBufferStart},
+    {'S', cmdLineHome}, {'Y', cmdDeleteToLineEnd},
 };
 
 constexpr KeyMapEntry ctrlKKeyMap[] = {
-    {'B', cmdStartSelection},
-    {'C', cmdPaste},
-    {'H', cmdHideSelection},
-    {'K', cmdCopy},
-    {'Y', cmdCut},
+    {'B', cmdStartSelection}, {'C', cmdPaste}, {'H', cmdHideSelection},
+    {'K', cmdCopy},           {'Y', cmdCut},
 };
 
 // The numeric keypad's scan codes, Home (0x47) to PgDn (0x51).
@@ -179,10 +171,14 @@ void TextEditor::trackMouse(platform::Event& event, std::uint8_t mode) {
             const platform::Point local = makeLocal(event.mouse.where);
             int x = scrollOffset.x;
             int y = scrollOffset.y;
-            if (local.x < 0) --x;
-            else if (local.x >= size.x) ++x;
-            if (local.y < 0) --y;
-            else if (local.y >= size.y) ++y;
+            if (local.x < 0)
+                --x;
+            else if (local.x >= size.x)
+                ++x;
+            if (local.y < 0)
+                --y;
+            else if (local.y >= size.y)
+                ++y;
             scrollTo(x, y);
         }
         moveCursor(mouseOffset(event.mouse.where), mode);
@@ -208,9 +204,12 @@ void TextEditor::typeKey(platform::Event& event, bool centre) {
 void TextEditor::runCommand(platform::Event& event, bool centre, std::uint8_t mode) {
     const std::uint16_t command = event.message.command;
     if (command == cmdFind || command == cmdReplace || command == cmdSearchAgain) {
-        if (command == cmdFind) find();
-        else if (command == cmdReplace) replace();
-        else searchAndReplace();
+        if (command == cmdFind)
+            find();
+        else if (command == cmdReplace)
+            replace();
+        else
+            searchAndReplace();
         clearEvent(event);
         return;
     }
@@ -228,12 +227,8 @@ void TextEditor::handleEvent(platform::Event& event) {
     const std::uint8_t mode = (selecting || event.shiftHeld()) ? selectExtend : 0;
 
     switch (event.what) {
-        case platform::eventMouseDown:
-            trackMouse(event, mode);
-            break;
-        case platform::eventKeyDown:
-            typeKey(event, centre);
-            break;
+        case platform::eventMouseDown: trackMouse(event, mode); break;
+        case platform::eventKeyDown: typeKey(event, centre); break;
         case platform::eventPaste:
             lockUpdates();
             insertPaste(event.paste);
@@ -241,9 +236,7 @@ void TextEditor::handleEvent(platform::Event& event) {
             unlockUpdates();
             clearEvent(event);
             break;
-        case platform::eventCommand:
-            runCommand(event, centre, mode);
-            break;
+        case platform::eventCommand: runCommand(event, centre, mode); break;
         case platform::eventBroadcast:
             if (event.message.command == platform::cmdScrollBarChanged &&
                 event.message.infoPtr != nullptr &&
@@ -254,9 +247,7 @@ void TextEditor::handleEvent(platform::Event& event) {
                 clearEvent(event);
             }
             break;
-        default:
-            clearEvent(event);
-            break;
+        default: clearEvent(event); break;
     }
 }
 
@@ -271,7 +262,8 @@ std::uint16_t TextEditor::mouseOffset(platform::Point screenPosition) {
 
 void TextEditor::moveCursor(std::uint16_t p, std::uint8_t mode) {
     std::uint16_t anchor = p;
-    if (mode & selectExtend) anchor = cursorOffset == selectionStart ? selectionEnd : selectionStart;
+    if (mode & selectExtend)
+        anchor = cursorOffset == selectionStart ? selectionEnd : selectionStart;
     if (p < anchor) {
         if (mode & selectLines) {
             p = prevLine(nextLine(p));

@@ -38,13 +38,15 @@ std::uint16_t TextEditor::lineStart(std::uint16_t p) const {
 std::uint16_t TextEditor::lineEnd(std::uint16_t p) const {
     if (p < cursorOffset) {
         const void* hit = std::memchr(buffer + p, cr, cursorOffset - p);
-        if (hit != nullptr) return static_cast<std::uint16_t>(static_cast<const std::uint8_t*>(hit) - buffer);
+        if (hit != nullptr)
+            return static_cast<std::uint16_t>(static_cast<const std::uint8_t*>(hit) - buffer);
         p = cursorOffset;
     }
     if (p < textLength) {
         const std::uint8_t* after = buffer + gapLength;
         const void* hit = std::memchr(after + p, cr, textLength - p);
-        if (hit != nullptr) return static_cast<std::uint16_t>(static_cast<const std::uint8_t*>(hit) - after);
+        if (hit != nullptr)
+            return static_cast<std::uint16_t>(static_cast<const std::uint8_t*>(hit) - after);
     }
     return textLength;
 }
@@ -59,7 +61,8 @@ std::uint16_t TextEditor::nextChar(std::uint16_t p) const {
 
 std::uint16_t TextEditor::prevChar(std::uint16_t p) const {
     if (p <= 1) return 0;
-    if (charAt(static_cast<std::uint16_t>(p - 2)) == cr && charAt(static_cast<std::uint16_t>(p - 1)) == lf)
+    if (charAt(static_cast<std::uint16_t>(p - 2)) == cr &&
+        charAt(static_cast<std::uint16_t>(p - 1)) == lf)
         return static_cast<std::uint16_t>(p - 2);
     return utf8Text ? prevCluster(p) : static_cast<std::uint16_t>(p - 1);
 }
@@ -128,20 +131,22 @@ std::uint16_t TextEditor::moveLines(std::uint16_t p, std::int16_t n) const {
 
 void TextEditor::setSelection(std::uint16_t a, std::uint16_t b, bool cursorAtStart) {
     std::uint16_t t = cursorAtStart ? a : b;
-    bool same = (a == selectionStart && b == selectionEnd) ||
-                (a == b && selectionStart == selectionEnd);
+    bool same =
+        (a == selectionStart && b == selectionEnd) || (a == b && selectionStart == selectionEnd);
     std::uint8_t flags = same ? updateCursor : updateView;
     if (t != cursorOffset) {
         if (t > cursorOffset) {
             std::uint16_t count = static_cast<std::uint16_t>(t - cursorOffset);
             std::uint8_t* from = buffer + cursorOffset + gapLength;
-            cursorPosition.y = static_cast<std::int16_t>(cursorPosition.y + countCarriageReturns(from, count));
+            cursorPosition.y =
+                static_cast<std::int16_t>(cursorPosition.y + countCarriageReturns(from, count));
             std::memmove(buffer + cursorOffset, from, count);
             cursorOffset = t;
         } else {
             std::uint16_t count = static_cast<std::uint16_t>(cursorOffset - t);
             cursorOffset = t;
-            cursorPosition.y = static_cast<std::int16_t>(cursorPosition.y - countCarriageReturns(buffer + t, count));
+            cursorPosition.y = static_cast<std::int16_t>(cursorPosition.y -
+                                                         countCarriageReturns(buffer + t, count));
             std::memmove(buffer + t + gapLength, buffer + t, count);
         }
         cachedLine = cursorPosition.y;

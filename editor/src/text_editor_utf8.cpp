@@ -40,9 +40,8 @@ std::size_t asciiPrefix(const std::uint8_t* bytes, std::size_t length) {
 
 bool isUtf8Text(const std::uint8_t* bytes, std::size_t length) {
     const std::size_t ascii = asciiPrefix(bytes, length);
-    return ascii == length ||
-           platform::isWellFormedUtf8(
-               std::string_view(reinterpret_cast<const char*>(bytes) + ascii, length - ascii));
+    return ascii == length || platform::isWellFormedUtf8(std::string_view(
+                                  reinterpret_cast<const char*>(bytes) + ascii, length - ascii));
 }
 
 platform::Utf8Char TextEditor::decodeAt(std::uint16_t p) const {
@@ -50,7 +49,8 @@ platform::Utf8Char TextEditor::decodeAt(std::uint16_t p) const {
     if (b < 0x80) return {b, 1};
     char bytes[4];
     int n = 0;
-    for (; n < 4 && p + n < textLength; ++n) bytes[n] = static_cast<char>(charAt(static_cast<std::uint16_t>(p + n)));
+    for (; n < 4 && p + n < textLength; ++n)
+        bytes[n] = static_cast<char>(charAt(static_cast<std::uint16_t>(p + n)));
     return platform::decodeUtf8(std::string_view(bytes, static_cast<std::size_t>(n)));
 }
 
@@ -87,7 +87,8 @@ std::uint16_t TextEditor::stepCluster(std::uint16_t q, int& column) const {
             next = static_cast<std::uint16_t>(q + c.length);
         }
     }
-    while (next < textLength && isMarkAt(next)) next = static_cast<std::uint16_t>(next + decodeAt(next).length);
+    while (next < textLength && isMarkAt(next))
+        next = static_cast<std::uint16_t>(next + decodeAt(next).length);
     return next;
 }
 
@@ -98,7 +99,8 @@ std::uint16_t TextEditor::nextCluster(std::uint16_t p) const {
 
 std::uint16_t TextEditor::prevCluster(std::uint16_t p) const {
     std::uint16_t q = charBefore(p);
-    while (q > 0 && !isLineEndByte(charAt(static_cast<std::uint16_t>(q - 1))) && isMarkAt(q)) q = charBefore(q);
+    while (q > 0 && !isLineEndByte(charAt(static_cast<std::uint16_t>(q - 1))) && isMarkAt(q))
+        q = charBefore(q);
     return q;
 }
 
@@ -130,7 +132,8 @@ std::uint16_t TextEditor::offsetOfColumnUtf8(std::uint16_t s, std::int16_t c) co
     return position > c ? before : q;
 }
 
-std::string TextEditor::textForKindOf(const TextEditor& target, std::uint16_t from, std::uint16_t to) const {
+std::string TextEditor::textForKindOf(const TextEditor& target, std::uint16_t from,
+                                      std::uint16_t to) const {
     std::string bytes;
     bytes.reserve(to - from);
     for (std::uint16_t q = from; q < to; ++q) bytes += static_cast<char>(charAt(q));

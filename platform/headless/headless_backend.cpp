@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "platform/cp437.h"
-#include "platform/utf8.h"
 #include "platform/keys.h"
+#include "platform/utf8.h"
 
 namespace platform {
 

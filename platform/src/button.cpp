@@ -68,7 +68,8 @@ void Button::press() {
     if (flags & buttonBroadcast)
         message(owner, eventBroadcast, command, this);
     else
-        putEvent(Event::command(command));  // no info: cmdClose or cmdZoom then act on the focused window
+        putEvent(Event::command(
+            command));  // no info: cmdClose or cmdZoom then act on the focused window
 }
 
 void Button::updateEnabled() {
@@ -111,7 +112,8 @@ void Button::handleEvent(Event& event) {
         case eventKeyDown: {
             char hot = hotKey(title);
             const std::uint16_t code = event.keyDown.keyCode;
-            const bool focusedHere = (state & stateFocused) && owner && owner->phase == Group::Phase::focused;
+            const bool focusedHere =
+                (state & stateFocused) && owner && owner->phase == Group::Phase::focused;
             const bool postPhase = owner && owner->phase == Group::Phase::postProcess;
             const bool plainHot = hot != 0 && event.keyDown.charCode() != 0 &&
                                   !(event.keyDown.shift & (shiftAlt | shiftCtrl)) &&
@@ -121,7 +123,8 @@ void Button::handleEvent(Event& event) {
                 pressIt = true;
             else if (plainHot && (postPhase || focusedHere))
                 pressIt = true;
-            else if (focusedHere && (code == keySpace || event.keyDown.charCode() == ' ' || code == keyEnter))
+            else if (focusedHere &&
+                     (code == keySpace || event.keyDown.charCode() == ' ' || code == keyEnter))
                 pressIt = true;
             if (pressIt && !(state & stateDisabled)) {
                 clearEvent(event);
@@ -145,15 +148,11 @@ void Button::handleEvent(Event& event) {
                         drawView();
                     }
                     break;
-                case cmdCommandSetChanged:
-                    updateEnabled();
-                    break;
-                default:
-                    break;
+                case cmdCommandSetChanged: updateEnabled(); break;
+                default: break;
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

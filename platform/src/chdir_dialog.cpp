@@ -28,7 +28,8 @@ void invalidDirectory() { messageBox("Invalid directory.", {}, messageError | me
 
 }  // namespace
 
-DirectoryTree::DirectoryTree(const Rect& bounds, ScrollBar* bar) : ListViewer(bounds, 1, nullptr, bar) {}
+DirectoryTree::DirectoryTree(const Rect& bounds, ScrollBar* bar)
+    : ListViewer(bounds, 1, nullptr, bar) {}
 
 std::string DirectoryTree::branch(const Node& n) {
     if (n.level == 0) return {};
@@ -44,12 +45,17 @@ std::string DirectoryTree::getText(int item, int maxLength) {
     return text;
 }
 
-void DirectoryTree::drawItemText(DrawBuffer& b, int x, int item, int indent, int width, std::uint8_t color) {
+void DirectoryTree::drawItemText(DrawBuffer& b, int x, int item, int indent, int width,
+                                 std::uint8_t color) {
     if (item < 0 || item >= static_cast<int>(nodes_.size())) return;
     const Node& n = nodes_[static_cast<std::size_t>(item)];
     const std::string lines = branch(n);
     const int shown = std::max(0, static_cast<int>(lines.size()) - indent);
-    if (shown > 0) b.moveStr(x, std::string_view(lines).substr(static_cast<std::size_t>(indent), static_cast<std::size_t>(std::min(shown, width))), color);
+    if (shown > 0)
+        b.moveStr(x,
+                  std::string_view(lines).substr(static_cast<std::size_t>(indent),
+                                                 static_cast<std::size_t>(std::min(shown, width))),
+                  color);
     b.moveText(x + shown, n.level == 0 ? "/" : n.name, color, width - shown,
                std::max(0, indent - static_cast<int>(lines.size())));
 }
@@ -76,7 +82,8 @@ bool DirectoryTree::setPath(const std::string& dir) {
     }
     const int current = static_cast<int>(nodes.size()) - 1;
     for (std::size_t k = 0; k < subdirs.size(); ++k)
-        nodes.push_back({joinPath(full, subdirs[k]), subdirs[k], current + 1, k + 1 == subdirs.size()});
+        nodes.push_back(
+            {joinPath(full, subdirs[k]), subdirs[k], current + 1, k + 1 == subdirs.size()});
     nodes_ = std::move(nodes);
     path_ = full;
     topItem = 0;

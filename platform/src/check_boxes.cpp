@@ -107,14 +107,14 @@ void CheckBoxes::handleEvent(Event& event) {
             return;
         }
         moveSel(item);
-        while (mouseEvent(event, eventMouseMove | eventMouseAuto)) {
-        }
+        while (mouseEvent(event, eventMouseMove | eventMouseAuto)) {}
         if (findSel(makeLocal(event.mouse.where)) == item) press(item);
         clearEvent(event);
         return;
     }
     if (event.what != eventKeyDown) return;
-    const bool focusedHere = (state & stateFocused) && owner && owner->phase == Group::Phase::focused;
+    const bool focusedHere =
+        (state & stateFocused) && owner && owner->phase == Group::Phase::focused;
     const std::uint16_t code = event.keyDown.keyCode;
     if (focusedHere) {
         switch (code) {
@@ -145,7 +145,8 @@ void CheckBoxes::handleEvent(Event& event) {
     }
     const bool postPhase = owner && owner->phase == Group::Phase::postProcess;
     const std::uint8_t ch = event.keyDown.charCode();
-    const bool plain = ch != 0 && !(event.keyDown.shift & (shiftAlt | shiftCtrl)) && (focusedHere || postPhase);
+    const bool plain =
+        ch != 0 && !(event.keyDown.shift & (shiftAlt | shiftCtrl)) && (focusedHere || postPhase);
     for (int i = 0; i < n; ++i) {
         char hot = hotKey(items[static_cast<std::size_t>(i)]);
         if (hot == 0) continue;

@@ -59,17 +59,45 @@ std::string cp437ToUtf8(std::uint8_t byte) {
 char cp437ToAscii(std::uint8_t byte) {
     if (byte >= 0x20 && byte < 0x7F) return static_cast<char>(byte);
     switch (byte) {
-        case 0xB3: case 0xBA: return '|';
-        case 0xC4: case 0xCD: return '-';
-        case 0xDA: case 0xBF: case 0xC0: case 0xD9: case 0xC9: case 0xBB: case 0xC8: case 0xBC:
-        case 0xC3: case 0xB4: case 0xC2: case 0xC1: case 0xC5: case 0xCC: case 0xB9: case 0xCB:
-        case 0xCA: case 0xCE: return '+';
-        case 0xB0: case 0xB1: case 0xB2: return '#';
-        case 0xDB: case 0xDC: case 0xDD: case 0xDE: case 0xDF: case 0xFE: return '#';
-        case 0x18: case 0x1E: return '^';
-        case 0x19: case 0x1F: return 'v';
-        case 0x1A: case 0x10: return '>';
-        case 0x1B: case 0x11: return '<';
+        case 0xB3:
+        case 0xBA: return '|';
+        case 0xC4:
+        case 0xCD: return '-';
+        case 0xDA:
+        case 0xBF:
+        case 0xC0:
+        case 0xD9:
+        case 0xC9:
+        case 0xBB:
+        case 0xC8:
+        case 0xBC:
+        case 0xC3:
+        case 0xB4:
+        case 0xC2:
+        case 0xC1:
+        case 0xC5:
+        case 0xCC:
+        case 0xB9:
+        case 0xCB:
+        case 0xCA:
+        case 0xCE: return '+';
+        case 0xB0:
+        case 0xB1:
+        case 0xB2: return '#';
+        case 0xDB:
+        case 0xDC:
+        case 0xDD:
+        case 0xDE:
+        case 0xDF:
+        case 0xFE: return '#';
+        case 0x18:
+        case 0x1E: return '^';
+        case 0x19:
+        case 0x1F: return 'v';
+        case 0x1A:
+        case 0x10: return '>';
+        case 0x1B:
+        case 0x11: return '<';
         case 0x0F: return '*';
         case 0xF1: return '+';
         case 0x00: return ' ';

@@ -62,8 +62,7 @@ void Desktop::handleEvent(Event& event) {
             selectPreviousWindow();
             clearEvent(event);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -172,8 +171,10 @@ void Desktop::changeBounds(const Rect& r) {
         auto* w = dynamic_cast<Window*>(v);
         Rect b = v->getBounds();
         if ((v->options & optionCentered) && (v->state & stateModal)) {
-            if (v->options & optionCenterX) b.move(std::max(0, (size.x - b.width()) / 2) - b.a.x, 0);
-            if (v->options & optionCenterY) b.move(0, std::max(0, (size.y - b.height()) / 2) - b.a.y);
+            if (v->options & optionCenterX)
+                b.move(std::max(0, (size.x - b.width()) / 2) - b.a.x, 0);
+            if (v->options & optionCenterY)
+                b.move(0, std::max(0, (size.y - b.height()) / 2) - b.a.y);
         } else if ((w && w->zoomed()) || b == oldExtent) {
             b = full;  // even below the window's minimum: drawn clipped
         } else if (w) {

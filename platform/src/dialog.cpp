@@ -39,8 +39,7 @@ void Dialog::handleEvent(Event& event) {
                     focusNext(false);
                     clearEvent(event);
                     break;
-                default:
-                    break;
+                default: break;
             }
             break;
         case eventCommand:
@@ -55,25 +54,22 @@ void Dialog::handleEvent(Event& event) {
                         endModal(command);
                     }
                     break;
-                default:
-                    break;
+                default: break;
             }
             break;
         case eventPaste:
             // Only input lines take a paste; nothing else in a dialog may act on it.
             clearEvent(event);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
-bool Dialog::valid(std::uint16_t command) {
-    return command == cmdCancel || Window::valid(command);
-}
+bool Dialog::valid(std::uint16_t command) { return command == cmdCancel || Window::valid(command); }
 
 void Dialog::endModal(std::uint16_t command) {
-    if ((state & stateModal) && command != cmdCancel) message(this, eventBroadcast, cmdRecordHistory, this);
+    if ((state & stateModal) && command != cmdCancel)
+        message(this, eventBroadcast, cmdRecordHistory, this);
     Window::endModal(command);
 }
 

@@ -34,7 +34,8 @@ std::string FileListViewer::getText(int item, int maxLength) {
     return text;
 }
 
-void FileListViewer::drawItemText(DrawBuffer& b, int x, int item, int indent, int width, std::uint8_t color) {
+void FileListViewer::drawItemText(DrawBuffer& b, int x, int item, int indent, int width,
+                                  std::uint8_t color) {
     b.moveText(x, getText(item, -1), color, width, indent);
 }
 
@@ -71,14 +72,17 @@ void FileInfoPane::draw() {
         DrawBuffer b;
         b.moveChar(0, ' ', color, size.x);
         if (y == 0) b.moveText(1, Frame::fitTitle(path_, size.x - 2), color);
-        if (y == 1) b.moveStr(1, detail_.substr(0, static_cast<std::size_t>(std::max(0, size.x - 2))), color);
+        if (y == 1)
+            b.moveStr(1, detail_.substr(0, static_cast<std::size_t>(std::max(0, size.x - 2))),
+                      color);
         writeLine(0, y, size.x, 1, b);
     }
 }
 
-FileDialog::FileDialog(std::string wildcard, std::string caption, std::string nameLabel, std::uint16_t opts,
-                       std::uint16_t historyId)
-    : Dialog(Rect(0, 0, dialogWidth, dialogHeight), std::move(caption)), wildcard_(std::move(wildcard)) {
+FileDialog::FileDialog(std::string wildcard, std::string caption, std::string nameLabel,
+                       std::uint16_t opts, std::uint16_t historyId)
+    : Dialog(Rect(0, 0, dialogWidth, dialogHeight), std::move(caption)),
+      wildcard_(std::move(wildcard)) {
     options |= optionCentered;
 
     nameLine = new InputLine(Rect(3, 3, 43, 4), maxPathBytes);
@@ -101,7 +105,8 @@ FileDialog::FileDialog(std::string wildcard, std::string caption, std::string na
         y += 3;
     }
     if (ok) {
-        insert(new Button(Rect(47, y, 58, y + 2), "O~K~", cmdFileDialogAccept, open ? buttonNormal : buttonDefault));
+        insert(new Button(Rect(47, y, 58, y + 2), "O~K~", cmdFileDialogAccept,
+                          open ? buttonNormal : buttonDefault));
         y += 3;
     }
     insert(new Button(Rect(47, y, 58, y + 2), "Cancel", cmdCancel, buttonNormal));
@@ -122,7 +127,8 @@ void FileDialog::focusChanged() {
         return;
     }
     infoPane->setEntry(absolutePath(e->name, directory_), e);
-    if (fileList->state & stateFocused) showName(e->directory ? e->name + "/" + wildcard_ : e->name);
+    if (fileList->state & stateFocused)
+        showName(e->directory ? e->name + "/" + wildcard_ : e->name);
 }
 
 void FileDialog::showName(const std::string& text) {

@@ -37,7 +37,9 @@ bool forEachEntry(const std::string& dir, F f) {
 
 }  // namespace
 
-bool hasWildcard(std::string_view name) { return name.find_first_of("*?[") != std::string_view::npos; }
+bool hasWildcard(std::string_view name) {
+    return name.find_first_of("*?[") != std::string_view::npos;
+}
 
 bool matchWildcard(std::string_view pattern, std::string_view name) {
     const std::string p(pattern);
@@ -147,7 +149,9 @@ bool readFileList(const std::string& dir, std::string_view wildcard, std::vector
             files.push_back(std::move(e));
     });
     if (!ok) return false;
-    auto byName = [](const FileEntry& a, const FileEntry& b) { return lessIgnoringCase(a.name, b.name); };
+    auto byName = [](const FileEntry& a, const FileEntry& b) {
+        return lessIgnoringCase(a.name, b.name);
+    };
     std::sort(dirs.begin(), dirs.end(), byName);
     std::sort(files.begin(), files.end(), byName);
     out.clear();
@@ -171,9 +175,8 @@ bool readSubdirectories(const std::string& dir, std::vector<std::string>& out) {
         if (isDirectory(joinPath(dir, name))) dirs.push_back(std::move(name));
     });
     if (!ok) return false;
-    std::sort(dirs.begin(), dirs.end(), [](const std::string& a, const std::string& b) {
-        return lessIgnoringCase(a, b);
-    });
+    std::sort(dirs.begin(), dirs.end(),
+              [](const std::string& a, const std::string& b) { return lessIgnoringCase(a, b); });
     out = std::move(dirs);
     return true;
 }

@@ -131,8 +131,7 @@ void Frame::handleEvent(Event& event) {
 
     // An icon acts when the button is released over it.
     auto trackIcon = [&](int x) {
-        while (mouseEvent(event, eventMouseMove | eventMouseAuto)) {
-        }
+        while (mouseEvent(event, eventMouseMove | eventMouseAuto)) {}
         Point q = makeLocal(event.mouse.where);
         return q.y == 0 && q.x >= x && q.x < x + 3;
     };

@@ -128,8 +128,7 @@ void Group::doHandle(View* p, Event& event) {
         case Phase::postProcess:
             if (!(p->options & optionPostProcess)) return;
             break;
-        case Phase::focused:
-            break;
+        case Phase::focused: break;
     }
     std::uint16_t kind = (event.what & eventPaste) ? std::uint16_t{eventKeyDown} : event.what;
     if (kind & p->eventMask) p->handleEvent(event);
@@ -268,7 +267,8 @@ void Group::getData(DataRecord& rec) {
 void Group::setCurrent(View* p, SelectMode mode) {
     if (current == p) return;
     View* old = current;
-    if (old && (state & stateFocused) && (old->state & stateFocused)) old->setState(stateFocused, false);
+    if (old && (state & stateFocused) && (old->state & stateFocused))
+        old->setState(stateFocused, false);
     if (old && mode != SelectMode::enter) old->setState(stateSelected, false);
     if (p && mode != SelectMode::leave) p->setState(stateSelected, true);
     current = p;
@@ -294,7 +294,8 @@ bool Group::focusNext(bool forwards) {
         int i = ((start + (forwards ? k : -k)) % n + n) % n;
         View* v = subviews_[i];
         if (v == current) break;
-        if ((v->state & stateVisible) && !(v->state & stateDisabled) && (v->options & optionSelectable)) {
+        if ((v->state & stateVisible) && !(v->state & stateDisabled) &&
+            (v->options & optionSelectable)) {
             return v->focus();
         }
     }
@@ -303,7 +304,8 @@ bool Group::focusNext(bool forwards) {
 
 bool Group::selectFirst() {
     for (View* v : subviews_) {
-        if ((v->state & stateVisible) && !(v->state & stateDisabled) && (v->options & optionSelectable)) {
+        if ((v->state & stateVisible) && !(v->state & stateDisabled) &&
+            (v->options & optionSelectable)) {
             v->select();
             return true;
         }

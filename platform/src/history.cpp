@@ -81,10 +81,10 @@ void HistoryButton::handleEvent(Event& event) {
             }
             break;
         case eventBroadcast:
-            if (event.message.command == cmdRecordHistory && link) historyAdd(historyId, link->text());
+            if (event.message.command == cmdRecordHistory && link)
+                historyAdd(historyId, link->text());
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -100,7 +100,8 @@ std::string HistoryViewer::getText(int item, int maxLength) {
     return s.substr(0, fitBytes(s, static_cast<std::size_t>(std::max(0, maxLength))));
 }
 
-void HistoryViewer::drawItemText(DrawBuffer& b, int x, int item, int indent, int width, std::uint8_t color) {
+void HistoryViewer::drawItemText(DrawBuffer& b, int x, int item, int indent, int width,
+                                 std::uint8_t color) {
     const auto& list = historyList(historyId);
     if (item < 0 || item >= static_cast<int>(list.size())) return;
     b.moveText(x, list[static_cast<std::size_t>(item)], color, width, indent);
@@ -142,7 +143,8 @@ void HistoryWindow::handleEvent(Event& event) {
         event.message.infoPtr == viewer) {
         clearEvent(event);
         endModal(cmdOK);
-    } else if (event.what == eventCommand && event.message.command == cmdCancel && (state & stateModal)) {
+    } else if (event.what == eventCommand && event.message.command == cmdCancel &&
+               (state & stateModal)) {
         clearEvent(event);
         endModal(cmdCancel);
     } else if (event.what == eventPaste) {

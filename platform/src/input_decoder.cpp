@@ -33,12 +33,14 @@ Extent scanSequence(std::string_view b) {
     const std::size_t n = b.size();
     if (csi && n > 2 && b[2] == '[') {  // Linux console function keys: ESC [ [ A .. E
         if (n == 3) return {Extent::incomplete, n};
-        return isFinal(static_cast<unsigned char>(b[3])) ? Extent{Extent::complete, 4} : Extent{Extent::broken, 3};
+        return isFinal(static_cast<unsigned char>(b[3])) ? Extent{Extent::complete, 4}
+                                                         : Extent{Extent::broken, 3};
     }
     while (i < n && isParam(static_cast<unsigned char>(b[i]))) ++i;
     std::size_t paramEnd = i;
     // rxvt ends Shift+editing keys with '$', an intermediate byte elsewhere: ESC [ 2 $
-    if (csi && i < n && b[i] == '$' && i > 2 && b[2] >= '0' && b[2] <= '9') return {Extent::complete, i + 1};
+    if (csi && i < n && b[i] == '$' && i > 2 && b[2] >= '0' && b[2] <= '9')
+        return {Extent::complete, i + 1};
     while (i < n && isIntermediate(static_cast<unsigned char>(b[i]))) ++i;
     if (i > maxSequence) return {Extent::broken, i};
     if (i == n) return {Extent::incomplete, n};
@@ -95,60 +97,72 @@ Params parseParams(std::string_view s) {
 
 std::optional<NamedKey> cursorFinal(char f) {
     switch (f) {
-    case 'A': return NamedKey::up;
-    case 'B': return NamedKey::down;
-    case 'C': return NamedKey::right;
-    case 'D': return NamedKey::left;
-    case 'H': return NamedKey::home;
-    case 'F': return NamedKey::end;
-    case 'P': return NamedKey::f1;
-    case 'Q': return NamedKey::f2;
-    case 'R': return NamedKey::f3;
-    case 'S': return NamedKey::f4;
-    default: return std::nullopt;
+        case 'A': return NamedKey::up;
+        case 'B': return NamedKey::down;
+        case 'C': return NamedKey::right;
+        case 'D': return NamedKey::left;
+        case 'H': return NamedKey::home;
+        case 'F': return NamedKey::end;
+        case 'P': return NamedKey::f1;
+        case 'Q': return NamedKey::f2;
+        case 'R': return NamedKey::f3;
+        case 'S': return NamedKey::f4;
+        default: return std::nullopt;
     }
 }
 
 // CSI n ~ : VT220 editing keys and function keys (xterm, screen, tmux, Linux, rxvt).
 std::optional<KeyId> tildeKey(int n) {
     switch (n) {
-    case 1: case 7: return namedKey(NamedKey::home);
-    case 2: return namedKey(NamedKey::ins);
-    case 3: return namedKey(NamedKey::del);
-    case 4: case 8: return namedKey(NamedKey::end);
-    case 5: return namedKey(NamedKey::pgUp);
-    case 6: return namedKey(NamedKey::pgDn);
-    case 11: case 12: case 13: case 14: case 15: return namedKey(functionKey(n - 10));
-    case 17: case 18: case 19: case 20: case 21: return namedKey(functionKey(n - 11));
-    case 23: case 24: return namedKey(functionKey(n - 12));
-    default: return std::nullopt;
+        case 1:
+        case 7: return namedKey(NamedKey::home);
+        case 2: return namedKey(NamedKey::ins);
+        case 3: return namedKey(NamedKey::del);
+        case 4:
+        case 8: return namedKey(NamedKey::end);
+        case 5: return namedKey(NamedKey::pgUp);
+        case 6: return namedKey(NamedKey::pgDn);
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15: return namedKey(functionKey(n - 10));
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21: return namedKey(functionKey(n - 11));
+        case 23:
+        case 24: return namedKey(functionKey(n - 12));
+        default: return std::nullopt;
     }
 }
 
 // Linux console and rxvt send Shift+F3..F10 as the codes past F12.
 std::optional<int> shiftedFunctionKey(int n) {
     switch (n) {
-    case 25: return 3;
-    case 26: return 4;
-    case 28: return 5;
-    case 29: return 6;
-    case 31: return 7;
-    case 32: return 8;
-    case 33: return 9;
-    case 34: return 10;
-    default: return std::nullopt;
+        case 25: return 3;
+        case 26: return 4;
+        case 28: return 5;
+        case 29: return 6;
+        case 31: return 7;
+        case 32: return 8;
+        case 33: return 9;
+        case 34: return 10;
+        default: return std::nullopt;
     }
 }
 
 // The key of a character code in modifyOtherKeys and CSI u reports.
 std::optional<KeyId> keyOfCodePoint(int cp) {
     switch (cp) {
-    case 8: case 127: return namedKey(NamedKey::backspace);
-    case 9: return namedKey(NamedKey::tab);
-    case 13: return namedKey(NamedKey::enter);
-    case 27: return namedKey(NamedKey::esc);
-    case 32: return namedKey(NamedKey::space);
-    default: break;
+        case 8:
+        case 127: return namedKey(NamedKey::backspace);
+        case 9: return namedKey(NamedKey::tab);
+        case 13: return namedKey(NamedKey::enter);
+        case 27: return namedKey(NamedKey::esc);
+        case 32: return namedKey(NamedKey::space);
+        default: break;
     }
     if (cp > 0x20 && cp < 0x7F) return charKey(static_cast<std::uint8_t>(cp));
     if (cp >= 1 && cp <= 26) return charKey(static_cast<std::uint8_t>('a' + cp - 1));
@@ -160,25 +174,25 @@ std::optional<KeyId> keyOfCodePoint(int cp) {
 // SS3 finals of the application keypad.
 std::optional<KeyId> keypadFinal(char f) {
     switch (f) {
-    case 'w': return namedKey(NamedKey::pad7);
-    case 'x': return namedKey(NamedKey::pad8);
-    case 'y': return namedKey(NamedKey::pad9);
-    case 'm': return namedKey(NamedKey::padMinus);
-    case 't': return namedKey(NamedKey::pad4);
-    case 'u': return namedKey(NamedKey::pad5);
-    case 'v': return namedKey(NamedKey::pad6);
-    case 'k': return namedKey(NamedKey::padPlus);
-    case 'q': return namedKey(NamedKey::pad1);
-    case 'r': return namedKey(NamedKey::pad2);
-    case 's': return namedKey(NamedKey::pad3);
-    case 'p': return namedKey(NamedKey::pad0);
-    case 'n': return namedKey(NamedKey::padDot);
-    case 'j': return charKey('*');
-    case 'o': return charKey('/');
-    case 'l': return charKey(',');
-    case 'X': return charKey('=');
-    case 'M': return namedKey(NamedKey::enter);
-    default: return std::nullopt;
+        case 'w': return namedKey(NamedKey::pad7);
+        case 'x': return namedKey(NamedKey::pad8);
+        case 'y': return namedKey(NamedKey::pad9);
+        case 'm': return namedKey(NamedKey::padMinus);
+        case 't': return namedKey(NamedKey::pad4);
+        case 'u': return namedKey(NamedKey::pad5);
+        case 'v': return namedKey(NamedKey::pad6);
+        case 'k': return namedKey(NamedKey::padPlus);
+        case 'q': return namedKey(NamedKey::pad1);
+        case 'r': return namedKey(NamedKey::pad2);
+        case 's': return namedKey(NamedKey::pad3);
+        case 'p': return namedKey(NamedKey::pad0);
+        case 'n': return namedKey(NamedKey::padDot);
+        case 'j': return charKey('*');
+        case 'o': return charKey('/');
+        case 'l': return charKey(',');
+        case 'X': return charKey('=');
+        case 'M': return namedKey(NamedKey::enter);
+        default: return std::nullopt;
     }
 }
 
@@ -205,7 +219,10 @@ struct Utf8 {
 Utf8 decodeUtf8(std::string_view b) {
     auto b0 = static_cast<unsigned char>(b[0]);
     Utf8 u;
-    std::size_t len = (b0 >= 0xC2 && b0 <= 0xDF) ? 2 : (b0 >= 0xE0 && b0 <= 0xEF) ? 3 : (b0 >= 0xF0 && b0 <= 0xF4) ? 4 : 0;
+    std::size_t len = (b0 >= 0xC2 && b0 <= 0xDF)   ? 2
+                      : (b0 >= 0xE0 && b0 <= 0xEF) ? 3
+                      : (b0 >= 0xF0 && b0 <= 0xF4) ? 4
+                                                   : 0;
     if (len == 0) return u;
     char32_t cp = len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
     for (std::size_t i = 1; i < len; ++i) {
@@ -268,7 +285,8 @@ struct InputDecoder::Step {
         ++consumed;
         if (isKey) {
             modifiers |= shiftAlt;
-            if (key.named == NamedKey::none && key.ch >= 'A' && key.ch <= 'Z') modifiers |= shiftLeft;
+            if (key.named == NamedKey::none && key.ch >= 'A' && key.ch <= 'Z')
+                modifiers |= shiftLeft;
         }
         return std::move(*this);
     }
@@ -300,7 +318,8 @@ int InputDecoder::settleAfterMs(std::string_view bytes) const {
 DecodeResult InputDecoder::decode(std::string_view bytes, int idleMs) const {
     DecodeResult r;
     if (bytes.empty()) return r;
-    Step s = bytes[0] == esc ? decodeEscape(bytes, idleMs) : decodeText(bytes, idleMs >= escapeDelay_);
+    Step s =
+        bytes[0] == esc ? decodeEscape(bytes, idleMs) : decodeText(bytes, idleMs >= escapeDelay_);
     r.status = s.status;
     r.consumed = s.consumed;
     r.mode = s.reportMode;
@@ -324,16 +343,18 @@ InputDecoder::Step InputDecoder::decodeText(std::string_view bytes, bool settled
     if (auto it = table_.find(bytes.substr(0, 1)); it != table_.end())
         return Step::keyStep(1, it->second.key, it->second.modifiers);
     switch (b) {
-    case 0x00: return Step::keyStep(1, namedKey(NamedKey::space), shiftCtrl);
-    case 0x08: return Step::keyStep(1, namedKey(NamedKey::backspace), shiftCtrl);
-    case 0x09: return Step::keyStep(1, namedKey(NamedKey::tab));
-    case 0x0D: return Step::keyStep(1, namedKey(NamedKey::enter));
-    case 0x20: return Step::keyStep(1, namedKey(NamedKey::space));
-    case 0x7F: return Step::keyStep(1, namedKey(NamedKey::backspace));
-    default: break;
+        case 0x00: return Step::keyStep(1, namedKey(NamedKey::space), shiftCtrl);
+        case 0x08: return Step::keyStep(1, namedKey(NamedKey::backspace), shiftCtrl);
+        case 0x09: return Step::keyStep(1, namedKey(NamedKey::tab));
+        case 0x0D: return Step::keyStep(1, namedKey(NamedKey::enter));
+        case 0x20: return Step::keyStep(1, namedKey(NamedKey::space));
+        case 0x7F: return Step::keyStep(1, namedKey(NamedKey::backspace));
+        default: break;
     }
-    if (b >= 0x01 && b <= 0x1A) return Step::keyStep(1, charKey(static_cast<std::uint8_t>('a' + b - 1)), shiftCtrl);
-    if (b >= 0x1C && b <= 0x1F) return Step::keyStep(1, charKey(static_cast<std::uint8_t>('@' + b)), shiftCtrl);
+    if (b >= 0x01 && b <= 0x1A)
+        return Step::keyStep(1, charKey(static_cast<std::uint8_t>('a' + b - 1)), shiftCtrl);
+    if (b >= 0x1C && b <= 0x1F)
+        return Step::keyStep(1, charKey(static_cast<std::uint8_t>('@' + b)), shiftCtrl);
     if (b < 0x80) {
         Step s = Step::keyStep(1, charKey(b));
         if (utf8_ && b >= 0x20) s.ev.unicode = b;
@@ -346,8 +367,10 @@ InputDecoder::Step InputDecoder::decodeText(std::string_view bytes, bool settled
     if (u.cp == 0xFFFD) return Step::skip(u.length);  // ill-formed
     // The character travels as typed; its code-page-437 byte, where it has one, is the key.
     Step s = Step::keyStep(u.length, KeyId{});
-    if (auto byte = unicodeToCp437(u.cp)) s.key = charKey(*byte);
-    else s.isKey = false, s.ev.kind = InputEvent::key;
+    if (auto byte = unicodeToCp437(u.cp))
+        s.key = charKey(*byte);
+    else
+        s.isKey = false, s.ev.kind = InputEvent::key;
     s.ev.unicode = u.cp;
     return s;
 }
@@ -361,11 +384,15 @@ InputDecoder::Step InputDecoder::decodeEscape(std::string_view bytes, int idleMs
         Extent e = scanSequence(bytes);
         if (e.kind == Extent::incomplete) {
             if (!settled) return Step::more();
-            if (n == 2) return Step::keyStep(2, charKey(static_cast<std::uint8_t>(b1)), shiftAlt | (b1 == 'O' ? shiftLeft : 0));
+            if (n == 2)
+                return Step::keyStep(2, charKey(static_cast<std::uint8_t>(b1)),
+                                     shiftAlt | (b1 == 'O' ? shiftLeft : 0));
             return Step::skip(n);
         }
         if (e.kind == Extent::broken) {
-            if (e.length == 2) return Step::keyStep(2, charKey(static_cast<std::uint8_t>(b1)), shiftAlt | (b1 == 'O' ? shiftLeft : 0));
+            if (e.length == 2)
+                return Step::keyStep(2, charKey(static_cast<std::uint8_t>(b1)),
+                                     shiftAlt | (b1 == 'O' ? shiftLeft : 0));
             return Step::skip(e.length);
         }
         std::string_view seq = bytes.substr(0, e.length);
@@ -443,16 +470,19 @@ InputDecoder::Step InputDecoder::mouseStep(std::size_t len, std::optional<InputE
 // CSI M b x y, each byte 32 past its value.
 InputDecoder::Step InputDecoder::interpretX10Mouse(std::string_view seq) {
     const int b = static_cast<unsigned char>(seq[3]) - 32;
-    const Point where{static_cast<unsigned char>(seq[4]) - 33, static_cast<unsigned char>(seq[5]) - 33};
+    const Point where{static_cast<unsigned char>(seq[4]) - 33,
+                      static_cast<unsigned char>(seq[5]) - 33};
     if (b < 0 || where.x < 0 || where.y < 0) return Step::skip(seq.size());
     return mouseStep(seq.size(), mouseReport(b, where, MouseForm::x10));
 }
 
 // CSI < b ; x ; y M (press, move, wheel) or m (release).
-InputDecoder::Step InputDecoder::interpretSgrMouse(std::size_t len, char final, const std::vector<int>& v) {
+InputDecoder::Step InputDecoder::interpretSgrMouse(std::size_t len, char final,
+                                                   const std::vector<int>& v) {
     if ((final != 'M' && final != 'm') || v.size() != 3 || (v[0] & 128)) return Step::skip(len);
     const Point where{std::max(v[1], 1) - 1, std::max(v[2], 1) - 1};
-    return mouseStep(len, mouseReport(v[0], where, final == 'm' ? MouseForm::sgrRelease : MouseForm::sgrPress));
+    return mouseStep(
+        len, mouseReport(v[0], where, final == 'm' ? MouseForm::sgrRelease : MouseForm::sgrPress));
 }
 
 // SS3, optionally with a modifier parameter (ESC O 5 D, ESC O 1 ; 5 D).
@@ -461,45 +491,54 @@ InputDecoder::Step InputDecoder::interpretSs3(std::size_t len, char f, const std
     if (auto k = cursorFinal(f)) return Step::keyStep(len, namedKey(*k), mods);
     if (auto k = keypadFinal(f)) return Step::keyStep(len, *k, mods);
     switch (f) {  // rxvt: Ctrl with the arrows
-    case 'a': return Step::keyStep(len, namedKey(NamedKey::up), mods | shiftCtrl);
-    case 'b': return Step::keyStep(len, namedKey(NamedKey::down), mods | shiftCtrl);
-    case 'c': return Step::keyStep(len, namedKey(NamedKey::right), mods | shiftCtrl);
-    case 'd': return Step::keyStep(len, namedKey(NamedKey::left), mods | shiftCtrl);
-    default: return Step::skip(len);
+        case 'a': return Step::keyStep(len, namedKey(NamedKey::up), mods | shiftCtrl);
+        case 'b': return Step::keyStep(len, namedKey(NamedKey::down), mods | shiftCtrl);
+        case 'c': return Step::keyStep(len, namedKey(NamedKey::right), mods | shiftCtrl);
+        case 'd': return Step::keyStep(len, namedKey(NamedKey::left), mods | shiftCtrl);
+        default: return Step::skip(len);
     }
 }
 
 // CSI keys: cursor keys with modifiers, back-tab, rxvt's forms, CSI u and the ~ family.
-InputDecoder::Step InputDecoder::interpretCsiKey(std::size_t len, char f, const std::vector<int>& v) {
+InputDecoder::Step InputDecoder::interpretCsiKey(std::size_t len, char f,
+                                                 const std::vector<int>& v) {
     auto param = [&v](std::size_t i, int dflt) { return i < v.size() ? v[i] : dflt; };
     if (auto k = cursorFinal(f)) {
         int m = v.size() >= 2 ? v[1] : (v.size() == 1 && v[0] > 1 ? v[0] : 1);
         return Step::keyStep(len, namedKey(*k), modifiersOf(m));
     }
     switch (f) {
-    case 'Z': return Step::keyStep(len, namedKey(NamedKey::tab), modifiersOf(param(1, 1)) | shiftLeft);
-    case 'a': return Step::keyStep(len, namedKey(NamedKey::up), shiftLeft);  // rxvt Shift+arrows
-    case 'b': return Step::keyStep(len, namedKey(NamedKey::down), shiftLeft);
-    case 'c': return Step::keyStep(len, namedKey(NamedKey::right), shiftLeft);
-    case 'd': return Step::keyStep(len, namedKey(NamedKey::left), shiftLeft);
-    case 'u':
-        if (auto k = keyOfCodePoint(param(0, 0))) return Step::keyStep(len, *k, modifiersOf(param(1, 1)));
-        return Step::skip(len);
-    case '~': case '$': case '^': case '@': {
-        int n = param(0, 0);
-        std::uint8_t mods = modifiersOf(param(1, 1));
-        if (f == '$') mods |= shiftLeft;  // rxvt's modified editing keys
-        if (f == '^') mods |= shiftCtrl;
-        if (f == '@') mods |= shiftCtrl | shiftLeft;
-        if (f == '~' && n == 27 && v.size() == 3) {  // xterm modifyOtherKeys
-            if (auto k = keyOfCodePoint(v[2])) return Step::keyStep(len, *k, mods);
+        case 'Z':
+            return Step::keyStep(len, namedKey(NamedKey::tab),
+                                 modifiersOf(param(1, 1)) | shiftLeft);
+        case 'a':
+            return Step::keyStep(len, namedKey(NamedKey::up), shiftLeft);  // rxvt Shift+arrows
+        case 'b': return Step::keyStep(len, namedKey(NamedKey::down), shiftLeft);
+        case 'c': return Step::keyStep(len, namedKey(NamedKey::right), shiftLeft);
+        case 'd': return Step::keyStep(len, namedKey(NamedKey::left), shiftLeft);
+        case 'u':
+            if (auto k = keyOfCodePoint(param(0, 0)))
+                return Step::keyStep(len, *k, modifiersOf(param(1, 1)));
+            return Step::skip(len);
+        case '~':
+        case '$':
+        case '^':
+        case '@': {
+            int n = param(0, 0);
+            std::uint8_t mods = modifiersOf(param(1, 1));
+            if (f == '$') mods |= shiftLeft;  // rxvt's modified editing keys
+            if (f == '^') mods |= shiftCtrl;
+            if (f == '@') mods |= shiftCtrl | shiftLeft;
+            if (f == '~' && n == 27 && v.size() == 3) {  // xterm modifyOtherKeys
+                if (auto k = keyOfCodePoint(v[2])) return Step::keyStep(len, *k, mods);
+                return Step::skip(len);
+            }
+            if (auto k = tildeKey(n)) return Step::keyStep(len, *k, mods);
+            if (auto fn = shiftedFunctionKey(n))
+                return Step::keyStep(len, namedKey(functionKey(*fn)), mods | shiftLeft);
             return Step::skip(len);
         }
-        if (auto k = tildeKey(n)) return Step::keyStep(len, *k, mods);
-        if (auto fn = shiftedFunctionKey(n)) return Step::keyStep(len, namedKey(functionKey(*fn)), mods | shiftLeft);
-        return Step::skip(len);
-    }
-    default: return Step::skip(len);
+        default: return Step::skip(len);
     }
 }
 
@@ -526,7 +565,8 @@ InputDecoder::Step InputDecoder::interpret(std::string_view seq) const {
     // Parameters and intermediates lie between the introducer and the final byte.
     std::string_view body = seq.substr(2, len - 3);
     std::size_t paramEnd = 0;
-    while (paramEnd < body.size() && isParam(static_cast<unsigned char>(body[paramEnd]))) ++paramEnd;
+    while (paramEnd < body.size() && isParam(static_cast<unsigned char>(body[paramEnd])))
+        ++paramEnd;
     if (csi && f == 'y' && body.size() > paramEnd && body.substr(paramEnd) == "$" && body[0] == '?')
         return interpretModeReport(len, body.substr(0, paramEnd));
     if (paramEnd != body.size()) return Step::skip(len);  // intermediates: no key uses them
@@ -566,27 +606,28 @@ std::string printableBytes(std::string_view bytes) {
 std::string describeEvent(const InputEvent& ev) {
     char buf[96];
     switch (ev.kind) {
-    case InputEvent::key:
-        std::snprintf(buf, sizeof buf, " 0x%04X shift=%02X", ev.keyCode, ev.shift);
-        return "key " + keyName(ev.keyCode, ev.shift) + buf;
-    case InputEvent::mouseDown:
-    case InputEvent::mouseUp:
-    case InputEvent::mouseMove: {
-        const char* kind = ev.kind == InputEvent::mouseDown ? "mouseDown" : ev.kind == InputEvent::mouseUp ? "mouseUp" : "mouseMove";
-        std::snprintf(buf, sizeof buf, "%s buttons=%u at %d,%d shift=%02X", kind, ev.buttons, ev.where.x, ev.where.y, ev.shift);
-        return buf;
-    }
-    case InputEvent::wheel:
-        std::snprintf(buf, sizeof buf, "wheel %+d at %d,%d", ev.number, ev.where.x, ev.where.y);
-        return buf;
-    case InputEvent::paste:
-        std::snprintf(buf, sizeof buf, "paste %zu bytes ", ev.text.size());
-        return buf + printableBytes(ev.text.substr(0, 40));
-    case InputEvent::resize: return "resize";
-    case InputEvent::redraw: return "redraw";
-    case InputEvent::signal:
-        std::snprintf(buf, sizeof buf, "signal %d", ev.number);
-        return buf;
+        case InputEvent::key:
+            std::snprintf(buf, sizeof buf, " 0x%04X shift=%02X", ev.keyCode, ev.shift);
+            return "key " + keyName(ev.keyCode, ev.shift) + buf;
+        case InputEvent::mouseDown:
+        case InputEvent::mouseUp:
+        case InputEvent::mouseMove: {
+            const char* kind = ev.kind == InputEvent::mouseDown ? "mouseDown"
+                               : ev.kind == InputEvent::mouseUp ? "mouseUp"
+                                                                : "mouseMove";
+            std::snprintf(buf, sizeof buf, "%s buttons=%u at %d,%d shift=%02X", kind, ev.buttons,
+                          ev.where.x, ev.where.y, ev.shift);
+            return buf;
+        }
+        case InputEvent::wheel:
+            std::snprintf(buf, sizeof buf, "wheel %+d at %d,%d", ev.number, ev.where.x, ev.where.y);
+            return buf;
+        case InputEvent::paste:
+            std::snprintf(buf, sizeof buf, "paste %zu bytes ", ev.text.size());
+            return buf + printableBytes(ev.text.substr(0, 40));
+        case InputEvent::resize: return "resize";
+        case InputEvent::redraw: return "redraw";
+        case InputEvent::signal: std::snprintf(buf, sizeof buf, "signal %d", ev.number); return buf;
     }
     return "?";
 }

@@ -66,7 +66,8 @@ Palette InputLine::getPalette() const { return {"\x13\x14\x15", 3}; }
 
 bool InputLine::canScroll(int delta) const {
     if (delta < 0) return firstPos > 0;
-    return textWidth(std::string_view(data_).substr(static_cast<std::size_t>(firstPos))) + 2 > size.x;
+    return textWidth(std::string_view(data_).substr(static_cast<std::size_t>(firstPos))) + 2 >
+           size.x;
 }
 
 int InputLine::cellOf(int pos) const {
@@ -98,7 +99,8 @@ void InputLine::draw() {
     b.moveChar(0, ' ', color, size.x);
     int visible = std::max(0, size.x - 2);
     if (firstPos < static_cast<int>(data_.size()))
-        b.moveText(1, std::string_view(data_).substr(static_cast<std::size_t>(firstPos)), color, visible);
+        b.moveText(1, std::string_view(data_).substr(static_cast<std::size_t>(firstPos)), color,
+                   visible);
     if (canScroll(1)) b.moveChar(size.x - 1, rightArrow, getColor(3), 1);
     if (canScroll(-1)) b.moveChar(0, leftArrow, getColor(3), 1);
     if (state & stateFocused) {
@@ -116,7 +118,8 @@ void InputLine::makeCursorVisible() {
     curPos = std::clamp(curPos, 0, static_cast<int>(s.size()));
     if (firstPos > curPos) firstPos = curPos;
     if (cellOf(curPos) > visible)
-        firstPos = static_cast<int>(textFitEnd(s.substr(0, static_cast<std::size_t>(curPos)), visible));
+        firstPos =
+            static_cast<int>(textFitEnd(s.substr(0, static_cast<std::size_t>(curPos)), visible));
     // No blank run at the end while text is hidden at the start.
     int most = static_cast<int>(textFitEnd(s, visible));
     if (firstPos > most) firstPos = most;
@@ -141,7 +144,8 @@ void InputLine::setText(std::string_view text) {
 
 void InputLine::deleteSelection() {
     if (selStart < selEnd) {
-        data_.erase(static_cast<std::size_t>(selStart), static_cast<std::size_t>(selEnd - selStart));
+        data_.erase(static_cast<std::size_t>(selStart),
+                    static_cast<std::size_t>(selEnd - selStart));
         curPos = selStart;
     }
     selStart = selEnd = anchor_ = 0;
@@ -197,9 +201,7 @@ int InputLine::wordRight(int p) const {
     return p;
 }
 
-int InputLine::mouseColumn(const Event& event) const {
-    return makeLocal(event.mouse.where).x;
-}
+int InputLine::mouseColumn(const Event& event) const { return makeLocal(event.mouse.where).x; }
 
 void InputLine::setState(std::uint16_t bit, bool enable) {
     View::setState(bit, enable);
@@ -277,7 +279,8 @@ bool InputLine::typeCharacter(const KeyEvent& key) {
     if (selStart < selEnd)
         deleteSelection();
     else if ((state & stateCursorInsert) && curPos < static_cast<int>(data_.size()))
-        data_.erase(static_cast<std::size_t>(curPos), static_cast<std::size_t>(nextChar(curPos) - curPos));
+        data_.erase(static_cast<std::size_t>(curPos),
+                    static_cast<std::size_t>(nextChar(curPos) - curPos));
     if (data_.size() + typed.size() <= maxLength) insertAtCursor(typed);
     return true;
 }
@@ -302,24 +305,12 @@ void InputLine::handleEvent(Event& event) {
 bool InputLine::handleKey(const KeyEvent& key) {
     const bool shift = (key.shift & shiftAny) != 0;
     switch (key.keyCode) {
-        case keyLeft:
-            moveCursor(prevChar(curPos), shift);
-            return true;
-        case keyRight:
-            moveCursor(nextChar(curPos), shift);
-            return true;
-        case keyHome:
-            moveCursor(0, shift);
-            return true;
-        case keyEnd:
-            moveCursor(static_cast<int>(data_.size()), shift);
-            return true;
-        case keyCtrlLeft:
-            moveCursor(wordLeft(curPos), shift);
-            return true;
-        case keyCtrlRight:
-            moveCursor(wordRight(curPos), shift);
-            return true;
+        case keyLeft: moveCursor(prevChar(curPos), shift); return true;
+        case keyRight: moveCursor(nextChar(curPos), shift); return true;
+        case keyHome: moveCursor(0, shift); return true;
+        case keyEnd: moveCursor(static_cast<int>(data_.size()), shift); return true;
+        case keyCtrlLeft: moveCursor(wordLeft(curPos), shift); return true;
+        case keyCtrlRight: moveCursor(wordRight(curPos), shift); return true;
         case keyBack:
             if (selStart < selEnd)
                 deleteSelection();
@@ -333,11 +324,10 @@ bool InputLine::handleKey(const KeyEvent& key) {
             if (selStart < selEnd)
                 deleteSelection();
             else if (curPos < static_cast<int>(data_.size()))
-                data_.erase(static_cast<std::size_t>(curPos), static_cast<std::size_t>(nextChar(curPos) - curPos));
+                data_.erase(static_cast<std::size_t>(curPos),
+                            static_cast<std::size_t>(nextChar(curPos) - curPos));
             return true;
-        case keyIns:
-            setState(stateCursorInsert, !(state & stateCursorInsert));
-            return true;
+        case keyIns: setState(stateCursorInsert, !(state & stateCursorInsert)); return true;
         default:
             if (key.charCode() != ctrlY) return typeCharacter(key);
             data_.clear();

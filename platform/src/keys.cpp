@@ -80,8 +80,8 @@ constexpr NamedCodes namedCodes[] = {
 
 // Other spellings parseKeyName accepts.
 constexpr std::pair<const char*, NamedKey> namedAliases[] = {
-    {"Escape", NamedKey::esc},   {"Return", NamedKey::enter},     {"Insert", NamedKey::ins},
-    {"Delete", NamedKey::del},   {"PageUp", NamedKey::pgUp},      {"PageDown", NamedKey::pgDn},
+    {"Escape", NamedKey::esc},   {"Return", NamedKey::enter}, {"Insert", NamedKey::ins},
+    {"Delete", NamedKey::del},   {"PageUp", NamedKey::pgUp},  {"PageDown", NamedKey::pgDn},
     {"BS", NamedKey::backspace},
 };
 
@@ -128,7 +128,11 @@ bool iequals(std::string_view a, std::string_view b) {
 std::optional<char32_t> singleCodePoint(std::string_view s) {
     if (s.empty()) return std::nullopt;
     auto b0 = static_cast<unsigned char>(s[0]);
-    std::size_t len = b0 < 0x80 ? 1 : (b0 >> 5) == 6 ? 2 : (b0 >> 4) == 14 ? 3 : (b0 >> 3) == 30 ? 4 : 0;
+    std::size_t len = b0 < 0x80         ? 1
+                      : (b0 >> 5) == 6  ? 2
+                      : (b0 >> 4) == 14 ? 3
+                      : (b0 >> 3) == 30 ? 4
+                                        : 0;
     if (len == 0 || len != s.size()) return std::nullopt;
     char32_t cp = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
     for (std::size_t i = 1; i < len; ++i) {
@@ -160,9 +164,9 @@ std::optional<std::uint16_t> parseHexCode(std::string_view s) {
     unsigned value = 0;
     for (char c : s.substr(2)) {
         int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                                         : -1;
+                : (c >= 'a' && c <= 'f')                    ? c - 'a' + 10
+                : (c >= 'A' && c <= 'F')                    ? c - 'A' + 10
+                                                            : -1;
         if (d < 0) return std::nullopt;
         value = value << 4 | static_cast<unsigned>(d);
     }
@@ -180,19 +184,30 @@ const std::unordered_map<std::uint16_t, Reverse>& reverseTable() {
     static const auto table = [] {
         std::unordered_map<std::uint16_t, Reverse> t;
         auto addAll = [&t](KeyId key, const NamedCodes& c, int pass) {
-            std::uint16_t code = pass == 0 ? c.plain : pass == 1 ? c.shift : pass == 2 ? c.ctrl : c.alt;
-            std::uint8_t implied = pass == 0 ? 0 : pass == 1 ? shiftLeft : pass == 2 ? shiftCtrl : shiftAlt;
-            if (code != 0 || (pass == 0 && key.named != NamedKey::none)) t.emplace(code, Reverse{key, implied});
+            std::uint16_t code = pass == 0   ? c.plain
+                                 : pass == 1 ? c.shift
+                                 : pass == 2 ? c.ctrl
+                                             : c.alt;
+            std::uint8_t implied = pass == 0   ? 0
+                                   : pass == 1 ? shiftLeft
+                                   : pass == 2 ? shiftCtrl
+                                               : shiftAlt;
+            if (code != 0 || (pass == 0 && key.named != NamedKey::none))
+                t.emplace(code, Reverse{key, implied});
         };
         for (int pass = 0; pass < 4; ++pass) {
             for (const auto& c : namedCodes) addAll(namedKey(c.key), c, pass);
             // Upper-case letters first, so Ctrl and Alt codes name the letter in upper case.
-            for (int ch = 'A'; ch <= 'Z'; ++ch) addAll(charKey(static_cast<std::uint8_t>(ch)), charCodes(static_cast<std::uint8_t>(ch)), pass);
+            for (int ch = 'A'; ch <= 'Z'; ++ch)
+                addAll(charKey(static_cast<std::uint8_t>(ch)),
+                       charCodes(static_cast<std::uint8_t>(ch)), pass);
             for (int ch = 0x21; ch < 0x7F; ++ch)
-                addAll(charKey(static_cast<std::uint8_t>(ch)), charCodes(static_cast<std::uint8_t>(ch)), pass);
+                addAll(charKey(static_cast<std::uint8_t>(ch)),
+                       charCodes(static_cast<std::uint8_t>(ch)), pass);
             if (pass == 0)
                 for (int ch = 0x80; ch < 0x100; ++ch)
-                    t.emplace(static_cast<std::uint16_t>(ch), Reverse{charKey(static_cast<std::uint8_t>(ch)), 0});
+                    t.emplace(static_cast<std::uint16_t>(ch),
+                              Reverse{charKey(static_cast<std::uint8_t>(ch)), 0});
         }
         return t;
     }();
@@ -242,12 +257,12 @@ char altCodeLetter(std::uint16_t keyCode) {
 
 std::uint16_t charKeyCode(std::uint8_t ch) {
     switch (ch) {
-    case 0x08: return keyBack;
-    case 0x09: return keyTab;
-    case 0x0D: return keyEnter;
-    case 0x1B: return keyEsc;
-    case 0x20: return keySpace;
-    default: break;
+        case 0x08: return keyBack;
+        case 0x09: return keyTab;
+        case 0x0D: return keyEnter;
+        case 0x1B: return keyEsc;
+        case 0x20: return keySpace;
+        default: break;
     }
     if (ch >= 0x01 && ch <= 0x1A)
         return static_cast<std::uint16_t>(asciiScan['A' + ch - 1 - 0x20] << 8 | ch);
@@ -266,7 +281,8 @@ KeyName combineKey(KeyId key, std::uint8_t modifiers) {
     if (key.named == NamedKey::none && key.ch == ' ') key = namedKey(NamedKey::space);
     NamedCodes c = codesOf(key);
     bool shift = modifiers & shiftAny, ctrl = modifiers & shiftCtrl, alt = modifiers & shiftAlt;
-    std::uint8_t state = static_cast<std::uint8_t>((modifiers & ~shiftAny) | (shift ? shiftLeft : 0));
+    std::uint8_t state =
+        static_cast<std::uint8_t>((modifiers & ~shiftAny) | (shift ? shiftLeft : 0));
     std::uint16_t code = 0;
     if (shift && !ctrl && !alt) code = c.shift;
     if (code == 0 && ctrl) code = c.ctrl;

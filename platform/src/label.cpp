@@ -39,27 +39,26 @@ void Label::focusLink(Event& event) {
 void Label::handleEvent(Event& event) {
     View::handleEvent(event);
     switch (event.what) {
-        case eventMouseDown:
-            focusLink(event);
-            break;
+        case eventMouseDown: focusLink(event); break;
         case eventKeyDown: {
             char hot = hotKey(text);
             if (hot == 0) break;
             std::uint8_t ch = event.keyDown.charCode();
             bool plain = ch != 0 && !(event.keyDown.shift & (shiftAlt | shiftCtrl)) &&
-                         std::toupper(ch) == hot && owner && owner->phase == Group::Phase::postProcess;
+                         std::toupper(ch) == hot && owner &&
+                         owner->phase == Group::Phase::postProcess;
             if (event.keyDown.keyCode == altCode(hot) || plain) focusLink(event);
             break;
         }
         case eventBroadcast:
-            if ((event.message.command == cmdReceivedFocus || event.message.command == cmdReleasedFocus) &&
+            if ((event.message.command == cmdReceivedFocus ||
+                 event.message.command == cmdReleasedFocus) &&
                 link && event.message.infoPtr == link) {
                 light_ = event.message.command == cmdReceivedFocus;
                 drawView();
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

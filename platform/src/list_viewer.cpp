@@ -29,10 +29,13 @@ Palette ListViewer::getPalette() const { return {"\x1B\x1C\x1D\x1E", 4}; }
 
 std::string ListViewer::getText(int, int) { return {}; }
 
-void ListViewer::drawItemText(DrawBuffer& b, int x, int item, int indent, int width, std::uint8_t color) {
+void ListViewer::drawItemText(DrawBuffer& b, int x, int item, int indent, int width,
+                              std::uint8_t color) {
     std::string text = getText(item, width + indent + 2);
     if (static_cast<int>(text.size()) > indent)
-        b.moveStr(x, std::string_view(text).substr(static_cast<std::size_t>(indent), static_cast<std::size_t>(width)),
+        b.moveStr(x,
+                  std::string_view(text).substr(static_cast<std::size_t>(indent),
+                                                static_cast<std::size_t>(width)),
                   color);
 }
 
@@ -79,7 +82,9 @@ void ListViewer::draw() {
 }
 
 void ListViewer::updateBars() {
-    if (vScrollBar) vScrollBar->setParams(focused, 0, std::max(0, range - 1), vScrollBar->pageStep, vScrollBar->arrowStep);
+    if (vScrollBar)
+        vScrollBar->setParams(focused, 0, std::max(0, range - 1), vScrollBar->pageStep,
+                              vScrollBar->arrowStep);
 }
 
 void ListViewer::setRange(int range_) {
@@ -98,16 +103,15 @@ void ListViewer::focusItem(int item) {
     if (item < topItem) {
         topItem = numCols == 1 ? item : item - item % std::max(1, size.y);
     } else if (item >= topItem + page) {
-        topItem = numCols == 1 ? item - page + 1 : item - item % std::max(1, size.y) - (numCols - 1) * size.y;
+        topItem = numCols == 1 ? item - page + 1
+                               : item - item % std::max(1, size.y) - (numCols - 1) * size.y;
     }
     topItem = std::max(0, topItem);
     updateBars();
     drawView();
 }
 
-void ListViewer::selectItem(int) {
-    message(owner, eventBroadcast, cmdListItemSelected, this);
-}
+void ListViewer::selectItem(int) { message(owner, eventBroadcast, cmdListItemSelected, this); }
 
 int ListViewer::itemAt(Point p) const {
     const int colWidth = size.x / numCols + 1;
@@ -152,8 +156,14 @@ void ListViewer::handleEvent(Event& event) {
             switch (event.keyDown.keyCode) {
                 case keyUp: to = focused - 1; break;
                 case keyDown: to = focused + 1; break;
-                case keyRight: if (numCols == 1) return; to = focused + size.y; break;
-                case keyLeft: if (numCols == 1) return; to = focused - size.y; break;
+                case keyRight:
+                    if (numCols == 1) return;
+                    to = focused + size.y;
+                    break;
+                case keyLeft:
+                    if (numCols == 1) return;
+                    to = focused - size.y;
+                    break;
                 case keyPgDn: to = focused + page; break;
                 case keyPgUp: to = focused - page; break;
                 case keyHome: to = topItem; break;
@@ -185,12 +195,12 @@ void ListViewer::handleEvent(Event& event) {
                 }
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
-ListBox::ListBox(const Rect& bounds, int numCols_, ScrollBar* v) : ListViewer(bounds, numCols_, nullptr, v) {}
+ListBox::ListBox(const Rect& bounds, int numCols_, ScrollBar* v)
+    : ListViewer(bounds, numCols_, nullptr, v) {}
 
 std::string ListBox::getText(int item, int maxLength) {
     if (item < 0 || item >= static_cast<int>(items_.size())) return {};

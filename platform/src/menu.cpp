@@ -21,7 +21,8 @@ int itemWidth(const MenuItem& it) {
 
 // ---- MenuBox ----
 
-MenuBox::MenuBox(const Rect& bounds, MenuBar& bar, int menu) : View(bounds), bar_(bar), menu_(menu) {
+MenuBox::MenuBox(const Rect& bounds, MenuBar& bar, int menu)
+    : View(bounds), bar_(bar), menu_(menu) {
     state |= stateShadow;
     eventMask = 0;
 }
@@ -42,7 +43,8 @@ int MenuBox::itemAt(Point screen) const {
     if (p.x < 1 || p.x >= size.x - 1 || p.y < 1 || p.y >= size.y - 1) return -1;
     int i = p.y - 1;
     const auto& items = bar_.menus_[static_cast<size_t>(menu_)].items;
-    if (i >= static_cast<int>(items.size()) || items[static_cast<size_t>(i)].isSeparator()) return -1;
+    if (i >= static_cast<int>(items.size()) || items[static_cast<size_t>(i)].isSeparator())
+        return -1;
     return i;
 }
 
@@ -178,10 +180,10 @@ void MenuBar::openMenu(int index, bool withBox) {
         Program* app = Program::application;
         Point screen = app ? app->size : Point{size.x, 0x7FFF};
         Point at = makeGlobal({titleStart(index), size.y});
-        box_ = new MenuBox(MenuBox::boundsFor(menus_[static_cast<size_t>(index)], at.x, at.y, screen),
-                           *this, index);
-        if (app)
-            app->insert(box_);
+        box_ =
+            new MenuBox(MenuBox::boundsFor(menus_[static_cast<size_t>(index)], at.x, at.y, screen),
+                        *this, index);
+        if (app) app->insert(box_);
     }
     drawView();
 }
@@ -245,12 +247,11 @@ bool MenuBar::moveByKey(std::uint16_t code, Run& run) {
     const int n = static_cast<int>(menus_.size());
     switch (code) {
         case keyEsc:
-        case keyF10:
-            run.done = true;
-            return true;
+        case keyF10: run.done = true; return true;
         case keyLeft:
         case keyRight:
-            openMenu(((selected_ < 0 ? 0 : selected_) + (code == keyLeft ? n - 1 : 1)) % n, box_ != nullptr);
+            openMenu(((selected_ < 0 ? 0 : selected_) + (code == keyLeft ? n - 1 : 1)) % n,
+                     box_ != nullptr);
             return true;
         case keyDown:
         case keyUp:
@@ -277,8 +278,7 @@ bool MenuBar::moveByKey(std::uint16_t code, Run& run) {
             else if (itemEnabled(selected_, item_))
                 choose(item_, run);
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -376,8 +376,7 @@ void MenuBar::handleEvent(Event& event) {
         case eventBroadcast:
             if (event.message.command == cmdCommandSetChanged) refresh();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

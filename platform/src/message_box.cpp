@@ -56,8 +56,8 @@ bool fits(const std::string& text, int width, int rows) {
     return static_cast<int>(wrapText(text, width).size()) <= rows;
 }
 
-Dialog* build(Rect bounds, bool centreOnDesktop, std::string_view text, const std::vector<FormatArg>& args,
-              std::uint16_t flags) {
+Dialog* build(Rect bounds, bool centreOnDesktop, std::string_view text,
+              const std::vector<FormatArg>& args, std::uint16_t flags) {
     Dialog* d = new Dialog(bounds, titles[flags & messageTypeMask]);
     if (centreOnDesktop) d->options |= optionCentered;
     const int w = bounds.width(), h = bounds.height();
@@ -72,7 +72,8 @@ Dialog* build(Rect bounds, bool centreOnDesktop, std::string_view text, const st
     int x = (w - total) / 2;
     for (const ButtonKind& k : buttonKinds) {
         if (!(flags & k.flag)) continue;
-        d->insert(new Button(Rect(x, h - 3, x + buttonWidth, h - 1), k.title, k.command, buttonNormal));
+        d->insert(
+            new Button(Rect(x, h - 3, x + buttonWidth, h - 1), k.title, k.command, buttonNormal));
         x += buttonWidth + buttonGap;
     }
     d->selectFirst();
@@ -81,7 +82,8 @@ Dialog* build(Rect bounds, bool centreOnDesktop, std::string_view text, const st
 
 }  // namespace
 
-std::string fitMessageText(std::string_view text, const std::vector<FormatArg>& args, int width, int rows) {
+std::string fitMessageText(std::string_view text, const std::vector<FormatArg>& args, int width,
+                           int rows) {
     std::string full = formatText(text, args);
     if (fits(full, width, rows)) return full;
     std::size_t longest = 0;
@@ -102,7 +104,8 @@ std::string fitMessageText(std::string_view text, const std::vector<FormatArg>& 
     return best.empty() ? full : best;
 }
 
-Dialog* makeMessageBox(std::string_view text, const std::vector<FormatArg>& args, std::uint16_t flags) {
+Dialog* makeMessageBox(std::string_view text, const std::vector<FormatArg>& args,
+                       std::uint16_t flags) {
     Program* app = Program::application;
     if (!app) return nullptr;
     if (flags & messageOnScreen) {
@@ -114,19 +117,20 @@ Dialog* makeMessageBox(std::string_view text, const std::vector<FormatArg>& args
     return build(Rect(0, 0, boxWidth, boxHeight), true, text, args, flags);
 }
 
-Dialog* makeMessageBox(const Rect& bounds, std::string_view text, const std::vector<FormatArg>& args,
-                       std::uint16_t flags) {
+Dialog* makeMessageBox(const Rect& bounds, std::string_view text,
+                       const std::vector<FormatArg>& args, std::uint16_t flags) {
     if (!Program::application) return nullptr;
     return build(bounds, false, text, args, flags);
 }
 
-std::uint16_t messageBox(std::string_view text, const std::vector<FormatArg>& args, std::uint16_t flags) {
+std::uint16_t messageBox(std::string_view text, const std::vector<FormatArg>& args,
+                         std::uint16_t flags) {
     Dialog* d = makeMessageBox(text, args, flags);
     return d ? Program::application->executeDialog(d, nullptr) : std::uint16_t{cmdCancel};
 }
 
-std::uint16_t messageBox(const Rect& bounds, std::string_view text, const std::vector<FormatArg>& args,
-                         std::uint16_t flags) {
+std::uint16_t messageBox(const Rect& bounds, std::string_view text,
+                         const std::vector<FormatArg>& args, std::uint16_t flags) {
     Dialog* d = makeMessageBox(bounds, text, args, flags);
     return d ? Program::application->executeDialog(d, nullptr) : std::uint16_t{cmdCancel};
 }

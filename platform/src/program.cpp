@@ -1,8 +1,8 @@
 #include "platform/program.h"
 
+#include <unistd.h>
 #include <csignal>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "platform/commands.h"
 #include "platform/desktop.h"
@@ -135,7 +135,8 @@ void Program::translate(const InputEvent& in) {
             return;
         case InputEvent::mouseDown: {
             std::uint64_t t = now();
-            bool dbl = !lastWasDouble_ && in.buttons == lastDownButtons_ && in.where == lastDownPos_ &&
+            bool dbl = !lastWasDouble_ && in.buttons == lastDownButtons_ &&
+                       in.where == lastDownPos_ &&
                        t - lastDownTime_ <= static_cast<std::uint64_t>(doubleClickMs);
             lastWasDouble_ = dbl;
             lastDownTime_ = t;
@@ -178,7 +179,8 @@ void Program::translate(const InputEvent& in) {
                 v = child;
             }
             for (auto it = path.rbegin(); it != path.rend(); ++it)
-                if (dynamic_cast<Group*>(*it) && message(*it, eventBroadcast, cmdWheel, &notice)) break;
+                if (dynamic_cast<Group*>(*it) && message(*it, eventBroadcast, cmdWheel, &notice))
+                    break;
             return;
         }
         case InputEvent::paste:
@@ -186,15 +188,9 @@ void Program::translate(const InputEvent& in) {
             e.paste = in.text;
             pending_.push_back(e);
             return;
-        case InputEvent::resize:
-            applyResize(backend_.size());
-            return;
-        case InputEvent::redraw:
-            redrawScreen();
-            return;
-        case InputEvent::signal:
-            terminate(in.number);
-            return;
+        case InputEvent::resize: applyResize(backend_.size()); return;
+        case InputEvent::redraw: redrawScreen(); return;
+        case InputEvent::signal: terminate(in.number); return;
     }
 }
 
@@ -203,7 +199,8 @@ void Program::handleEvent(Event& event) {
         std::uint16_t code = event.keyDown.keyCode;
         if (code >= keyAlt1 && code <= keyAlt1 + 0x0800 && (code & 0xFF) == 0) {
             auto number = static_cast<std::intptr_t>(((code - keyAlt1) >> 8) + 1);
-            if (desktop && message(desktop, eventBroadcast, cmdSelectWindowNum, reinterpret_cast<void*>(number)))
+            if (desktop && message(desktop, eventBroadcast, cmdSelectWindowNum,
+                                   reinterpret_cast<void*>(number)))
                 clearEvent(event);
             if (event.what == eventNothing) return;
         }
@@ -227,8 +224,7 @@ void Program::handleEvent(Event& event) {
             if (desktop) desktop->cascade(desktop->getExtent());
             clearEvent(event);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -98,8 +98,7 @@ void Program::dosShell() {
         writeAll(STDERR_FILENO, msg);
     } else {
         int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     }
     restoreInteractiveSignals();
     reclaimForeground();

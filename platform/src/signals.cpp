@@ -99,8 +99,7 @@ int signalPipeFd() { return pipeFds[0]; }
 std::vector<int> takePendingSignals() {
     if (pipeFds[0] >= 0) {
         char buf[64];
-        while (read(pipeFds[0], buf, sizeof buf) > 0) {
-        }
+        while (read(pipeFds[0], buf, sizeof buf) > 0) {}
     }
     std::vector<int> out;
     for (std::size_t i = 0; i < std::size(flaggedSignals); ++i) {

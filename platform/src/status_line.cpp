@@ -119,8 +119,7 @@ void StatusLine::handleEvent(Event& event) {
         case eventBroadcast:
             if (event.message.command == cmdCommandSetChanged) drawView();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

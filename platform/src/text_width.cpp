@@ -59,7 +59,8 @@ std::size_t textFit(std::string_view s, int width) {
 }
 
 std::size_t textFitEnd(std::string_view s, int width) {
-    if (!utf8Locale()) return s.size() - std::min(s.size(), static_cast<std::size_t>(std::max(width, 0)));
+    if (!utf8Locale())
+        return s.size() - std::min(s.size(), static_cast<std::size_t>(std::max(width, 0)));
     int total = textWidth(s);
     int cells = 0;
     std::size_t i = 0;

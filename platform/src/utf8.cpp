@@ -1,9 +1,9 @@
 #include "platform/utf8.h"
 
+#include <locale.h>
 #include <clocale>
 #include <cwchar>
 #include <cwctype>
-#include <locale.h>
 
 namespace platform {
 namespace {

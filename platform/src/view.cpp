@@ -301,15 +301,12 @@ void View::setState(std::uint16_t bit, bool enable) {
         case stateCursorInsert:
             if (Program* p = app()) p->updateCursor();
             break;
-        case stateShadow:
-            drawUnderRect(shadowExtent(getBounds()));
-            break;
+        case stateShadow: drawUnderRect(shadowExtent(getBounds())); break;
         case stateFocused:
             if (Program* p = app()) p->updateCursor();
             message(owner, eventBroadcast, enable ? cmdReceivedFocus : cmdReleasedFocus, this);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -144,9 +144,8 @@ ScrollBar* Window::verticalScrollBar() const {
 
 void Window::handleEvent(Event& event) {
     // A press on the title line of a window that is not selected selects it and drags at once.
-    if (event.what == eventMouseDown && !(state & stateSelected) &&
-        (options & optionSelectable) && (flags & windowMove) &&
-        makeLocal(event.mouse.where).y == 0) {
+    if (event.what == eventMouseDown && !(state & stateSelected) && (options & optionSelectable) &&
+        (flags & windowMove) && makeLocal(event.mouse.where).y == 0) {
         select();
         if (state & stateSelected) dragView(event, dragMove);
         clearEvent(event);
@@ -183,8 +182,7 @@ void Window::handleEvent(Event& event) {
                     clearEvent(event);
                 }
                 break;
-            default:
-                break;
+            default: break;
         }
     } else if (event.what == eventBroadcast) {
         switch (event.message.command) {
@@ -203,8 +201,7 @@ void Window::handleEvent(Event& event) {
                     }
                 }
                 break;
-            default:
-                break;
+            default: break;
         }
     }
 }
@@ -278,10 +275,18 @@ void Window::dragView(Event& event, std::uint8_t mode) {
                 case keyDown: dy = 1; break;
                 case keyCtrlLeft: dx = -8; break;
                 case keyCtrlRight: dx = 8; break;
-                case keyHome: if (mode & dragMove) o.x = 0; break;
-                case keyEnd: if (mode & dragMove) o.x = area.x - s.x; break;
-                case keyPgUp: if (mode & dragMove) o.y = 0; break;
-                case keyPgDn: if (mode & dragMove) o.y = area.y - s.y; break;
+                case keyHome:
+                    if (mode & dragMove) o.x = 0;
+                    break;
+                case keyEnd:
+                    if (mode & dragMove) o.x = area.x - s.x;
+                    break;
+                case keyPgUp:
+                    if (mode & dragMove) o.y = 0;
+                    break;
+                case keyPgDn:
+                    if (mode & dragMove) o.y = area.y - s.y;
+                    break;
                 default: continue;
             }
             bool growing = shift && (mode & dragGrow);

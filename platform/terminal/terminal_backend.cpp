@@ -29,9 +29,9 @@ namespace {
 
 // Modes the program switches itself, since the descriptions of tmux and screen enable neither
 // SGR reports nor drag tracking, and screen has no BE/BD.
-constexpr const char* mouseOn = "\x1b[?1002h\x1b[?1006h";   // button-event tracking, SGR reports
+constexpr const char* mouseOn = "\x1b[?1002h\x1b[?1006h";  // button-event tracking, SGR reports
 constexpr const char* mouseOff = "\x1b[?1006l\x1b[?1002l";
-constexpr const char* pasteOnFallback = "\x1b[?2004h";      // bracketed paste
+constexpr const char* pasteOnFallback = "\x1b[?2004h";  // bracketed paste
 constexpr const char* pasteOffFallback = "\x1b[?2004l";
 // Alt as ESC before the key rather than the eighth bit (xterm's default), with the user's own
 // setting saved and put back (XTSAVE / XTRESTORE); terminals without the mode ignore both.
@@ -43,7 +43,8 @@ constexpr const char* marginsOff = "\x1b[?69l";
 
 termios rawModes(const termios& saved) {
     termios t = saved;
-    t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+    t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
+                                        IXON | IXOFF);
     t.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // the writer's line feeds move down only
     t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
@@ -80,7 +81,8 @@ public:
     WaitResult wait(int timeoutMs, std::vector<InputEvent>& out) override;
     std::uint64_t nowMs() override {
         using namespace std::chrono;
-        return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+        return static_cast<std::uint64_t>(
+            duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
     }
     void suspend() override;
     void resume() override;
@@ -102,7 +104,7 @@ private:
     InputDecoder decoder_;
     TerminalWriter writer_;
     Point size_;
-    std::string enter_, leave_;        // smcup and smkx; rmkx and rmcup
+    std::string enter_, leave_;  // smcup and smkx; rmkx and rmcup
     std::string cursorReset_, pasteOn_ = pasteOnFallback, pasteOff_ = pasteOffFallback;
     std::string pending_;
     std::uint64_t lastByteMs_ = 0;
@@ -174,7 +176,8 @@ void TerminalBackend::releaseTerminal() {
 void TerminalBackend::readSize() {
     winsize ws{};
     Point s{terminfoNumber("cols"), terminfoNumber("lines")};
-    if (ioctl(opt_.outputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) s = {ws.ws_col, ws.ws_row};
+    if (ioctl(opt_.outputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+        s = {ws.ws_col, ws.ws_row};
     if (s.x < 1) s.x = 80;
     if (s.y < 1) s.y = 24;
     if (!(s == size_)) {
@@ -201,13 +204,15 @@ bool TerminalBackend::decodePending(std::vector<InputEvent>& out) {
         if (r.status == DecodeResult::report) {
             // Ps 1 (set) and 2 (reset) both say the terminal has the mode.
             if (r.mode == 69 && (r.modeValue == 1 || r.modeValue == 2)) writer_.allowMargins(true);
-            if (log_) log("report", "mode " + std::to_string(r.mode) + " " + std::to_string(r.modeValue));
+            if (log_)
+                log("report", "mode " + std::to_string(r.mode) + " " + std::to_string(r.modeValue));
         } else if (r.status == DecodeResult::event) {
             if (log_) log("event", describeEvent(r.ev));
             out.push_back(std::move(r.ev));
             any = true;
         } else {
-            if (log_) log("ignored", printableBytes(std::string_view(pending_).substr(0, r.consumed)));
+            if (log_)
+                log("ignored", printableBytes(std::string_view(pending_).substr(0, r.consumed)));
         }
         pending_.erase(0, r.consumed);
     }
@@ -224,7 +229,8 @@ WaitResult TerminalBackend::wait(int timeoutMs, std::vector<InputEvent>& out) {
         const std::size_t beforeSignals = out.size();
         for (int sig : takePendingSignals()) handleSignal(sig, out);
         if (log_)
-            for (std::size_t i = beforeSignals; i < out.size(); ++i) log("event", describeEvent(out[i]));
+            for (std::size_t i = beforeSignals; i < out.size(); ++i)
+                log("event", describeEvent(out[i]));
         decodePending(out);
         if (out.size() > before) return WaitResult::input;
         if (eof_) {
@@ -244,7 +250,8 @@ WaitResult TerminalBackend::wait(int timeoutMs, std::vector<InputEvent>& out) {
             waitMs = static_cast<int>(std::max<std::int64_t>(left, 0));
         }
         if (!pending_.empty()) {  // wake when the pending bytes settle
-            std::int64_t left = decoder_.settleAfterMs(pending_) - static_cast<std::int64_t>(now - lastByteMs_);
+            std::int64_t left =
+                decoder_.settleAfterMs(pending_) - static_cast<std::int64_t>(now - lastByteMs_);
             int settle = static_cast<int>(std::max<std::int64_t>(left, 0));
             waitMs = waitMs < 0 ? settle : std::min(waitMs, settle);
         }
@@ -260,7 +267,9 @@ WaitResult TerminalBackend::wait(int timeoutMs, std::vector<InputEvent>& out) {
             if (got > 0) {
                 pending_.append(buf, static_cast<std::size_t>(got));
                 lastByteMs_ = nowMs();
-                if (log_) log("bytes", printableBytes(std::string_view(buf, static_cast<std::size_t>(got))));
+                if (log_)
+                    log("bytes",
+                        printableBytes(std::string_view(buf, static_cast<std::size_t>(got))));
             } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
                 eof_ = true;
             }
@@ -271,27 +280,25 @@ WaitResult TerminalBackend::wait(int timeoutMs, std::vector<InputEvent>& out) {
 void TerminalBackend::handleSignal(int sig, std::vector<InputEvent>& out) {
     InputEvent e;
     switch (sig) {
-    case SIGWINCH:
-        readSize();
-        writer_.invalidate();
-        e.kind = InputEvent::resize;
-        log("signal", "SIGWINCH " + std::to_string(size_.x) + "x" + std::to_string(size_.y));
-        out.push_back(e);
-        break;
-    case SIGTSTP:
-        stopProcess(out);
-        break;
-    case SIGCONT:  // continued after a stop we did not make: the shell may have reset the modes
-        if (suspended_) break;
-        takeTerminal();
-        e.kind = InputEvent::redraw;
-        out.push_back(e);
-        break;
-    default:
-        e.kind = InputEvent::signal;
-        e.number = sig;
-        out.push_back(e);
-        break;
+        case SIGWINCH:
+            readSize();
+            writer_.invalidate();
+            e.kind = InputEvent::resize;
+            log("signal", "SIGWINCH " + std::to_string(size_.x) + "x" + std::to_string(size_.y));
+            out.push_back(e);
+            break;
+        case SIGTSTP: stopProcess(out); break;
+        case SIGCONT:  // continued after a stop we did not make: the shell may have reset the modes
+            if (suspended_) break;
+            takeTerminal();
+            e.kind = InputEvent::redraw;
+            out.push_back(e);
+            break;
+        default:
+            e.kind = InputEvent::signal;
+            e.number = sig;
+            out.push_back(e);
+            break;
     }
 }
 
@@ -300,7 +307,8 @@ void TerminalBackend::stopProcess(std::vector<InputEvent>& out) {
     const Point old = size_;
     const bool wasSuspended = suspended_;  // a shell escape keeps the terminal after the stop
     suspend();
-    struct sigaction dfl {}, mine {};
+    struct sigaction dfl {
+    }, mine{};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
     sigaction(SIGTSTP, &dfl, &mine);
@@ -352,7 +360,9 @@ void TerminalBackend::shutdown() {
 
 }  // namespace
 
-std::unique_ptr<Backend> createTerminalBackend() { return createTerminalBackend(TerminalOptions{}); }
+std::unique_ptr<Backend> createTerminalBackend() {
+    return createTerminalBackend(TerminalOptions{});
+}
 
 std::unique_ptr<Backend> createTerminalBackend(const TerminalOptions& options) {
     std::setlocale(LC_CTYPE, "");
@@ -365,8 +375,10 @@ std::unique_ptr<Backend> createTerminalBackend(const TerminalOptions& options) {
     if (fit != TerminalFit::usable) {
         const char* term = options.termName ? options.termName : std::getenv("TERM");
         if (fit == TerminalFit::cannotDraw)
-            std::fprintf(stderr, "lorapad: terminal type \"%s\" cannot show a full screen (no cursor addressing)\n",
-                         term ? term : "");
+            std::fprintf(
+                stderr,
+                "lorapad: terminal type \"%s\" cannot show a full screen (no cursor addressing)\n",
+                term ? term : "");
         else
             std::fprintf(stderr, "lorapad: unknown terminal type \"%s\"\n", term ? term : "");
         return nullptr;

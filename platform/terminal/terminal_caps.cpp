@@ -31,7 +31,8 @@ std::string expand(const std::string& cap, int p1, int p2) {
 
 TerminalFit loadTerminalDescription(const char* name, int fd) {
     int err = 0;
-    if (setupterm(const_cast<char*>(name), fd, &err) != 0) return err == 1 ? TerminalFit::cannotDraw : TerminalFit::unknown;  // 1: hard copy
+    if (setupterm(const_cast<char*>(name), fd, &err) != 0)
+        return err == 1 ? TerminalFit::cannotDraw : TerminalFit::unknown;  // 1: hard copy
     if (terminfoString("cup").empty()) {
         releaseTerminalDescription();
         return TerminalFit::cannotDraw;
@@ -60,16 +61,21 @@ TerminalCaps terminalCaps(bool utf8, bool noColor) {
         std::string TerminalCaps::*field;
         const char* name;
     } strings[] = {
-        {&TerminalCaps::cup, "cup"},   {&TerminalCaps::hpa, "hpa"},     {&TerminalCaps::vpa, "vpa"},
-        {&TerminalCaps::cub, "cub"},   {&TerminalCaps::cuf, "cuf"},     {&TerminalCaps::cuu, "cuu"},
-        {&TerminalCaps::cud, "cud"},   {&TerminalCaps::cub1, "cub1"},   {&TerminalCaps::cuf1, "cuf1"},
-        {&TerminalCaps::cuu1, "cuu1"}, {&TerminalCaps::cud1, "cud1"},   {&TerminalCaps::cr, "cr"},
-        {&TerminalCaps::el, "el"},     {&TerminalCaps::ech, "ech"},     {&TerminalCaps::ich, "ich"},
-        {&TerminalCaps::ich1, "ich1"}, {&TerminalCaps::dch, "dch"},     {&TerminalCaps::dch1, "dch1"},
-        {&TerminalCaps::csr, "csr"},   {&TerminalCaps::ind, "ind"},     {&TerminalCaps::ri, "ri"},
-        {&TerminalCaps::indn, "indn"}, {&TerminalCaps::rin, "rin"},     {&TerminalCaps::sc, "sc"},
-        {&TerminalCaps::rc, "rc"},     {&TerminalCaps::clear, "clear"}, {&TerminalCaps::civis, "civis"},
-        {&TerminalCaps::cnorm, "cnorm"}, {&TerminalCaps::cvvis, "cvvis"}, {&TerminalCaps::cursorShape, "Ss"},
+        {&TerminalCaps::cup, "cup"},     {&TerminalCaps::hpa, "hpa"},
+        {&TerminalCaps::vpa, "vpa"},     {&TerminalCaps::cub, "cub"},
+        {&TerminalCaps::cuf, "cuf"},     {&TerminalCaps::cuu, "cuu"},
+        {&TerminalCaps::cud, "cud"},     {&TerminalCaps::cub1, "cub1"},
+        {&TerminalCaps::cuf1, "cuf1"},   {&TerminalCaps::cuu1, "cuu1"},
+        {&TerminalCaps::cud1, "cud1"},   {&TerminalCaps::cr, "cr"},
+        {&TerminalCaps::el, "el"},       {&TerminalCaps::ech, "ech"},
+        {&TerminalCaps::ich, "ich"},     {&TerminalCaps::ich1, "ich1"},
+        {&TerminalCaps::dch, "dch"},     {&TerminalCaps::dch1, "dch1"},
+        {&TerminalCaps::csr, "csr"},     {&TerminalCaps::ind, "ind"},
+        {&TerminalCaps::ri, "ri"},       {&TerminalCaps::indn, "indn"},
+        {&TerminalCaps::rin, "rin"},     {&TerminalCaps::sc, "sc"},
+        {&TerminalCaps::rc, "rc"},       {&TerminalCaps::clear, "clear"},
+        {&TerminalCaps::civis, "civis"}, {&TerminalCaps::cnorm, "cnorm"},
+        {&TerminalCaps::cvvis, "cvvis"}, {&TerminalCaps::cursorShape, "Ss"},
     };
     for (const auto& s : strings) c.*s.field = terminfoString(s.name);
     c.bce = terminfoFlag("bce");

@@ -21,7 +21,10 @@ int ansiColor(int pc) {
 
 int charWidth(char32_t ch) { return ::wcwidth(static_cast<wchar_t>(ch)); }
 
-bool printable(char32_t ch) { return ch >= 0x20 && !(ch >= 0x7F && ch < 0xA0) && ch < 0x110000 && !(ch >= 0xD800 && ch < 0xE000); }
+bool printable(char32_t ch) {
+    return ch >= 0x20 && !(ch >= 0x7F && ch < 0xA0) && ch < 0x110000 &&
+           !(ch >= 0xD800 && ch < 0xE000);
+}
 
 std::string repeat(const std::string& s, int n) {
     std::string r;
@@ -29,11 +32,15 @@ std::string repeat(const std::string& s, int n) {
     return r;
 }
 
-const std::string& shorter(const std::string& a, const std::string& b) { return b.size() < a.size() ? b : a; }
+const std::string& shorter(const std::string& a, const std::string& b) {
+    return b.size() < a.size() ? b : a;
+}
 
 }  // namespace
 
-bool isLead(const Cell& c) { return c.ch != wideTail && c.ch != unknownCh && c.ch > 0x7F && charWidth(c.ch) == 2; }
+bool isLead(const Cell& c) {
+    return c.ch != wideTail && c.ch != unknownCh && c.ch > 0x7F && charWidth(c.ch) == 2;
+}
 
 std::string sgr(const Pen& from, bool known, const Pen& to, int colors) {
     std::string codes;
@@ -43,8 +50,9 @@ std::string sgr(const Pen& from, bool known, const Pen& to, int colors) {
     };
     // Switching an attribute off: ECMA-48's reset codes where the terminal has colours (the
     // VT100 knows only the full reset).
-    const bool offNeeded = (from.bold && !to.bold) || (from.dim && !to.dim) || (from.blink && !to.blink) ||
-                           (from.reverse && !to.reverse) || (from.fg >= 0 && to.fg < 0) || (from.bg >= 0 && to.bg < 0);
+    const bool offNeeded = (from.bold && !to.bold) || (from.dim && !to.dim) ||
+                           (from.blink && !to.blink) || (from.reverse && !to.reverse) ||
+                           (from.fg >= 0 && to.fg < 0) || (from.bg >= 0 && to.bg < 0);
     Pen base = from;
     if (!known || (offNeeded && colors == 0)) {
         add(0);
@@ -68,7 +76,8 @@ std::string sgr(const Pen& from, bool known, const Pen& to, int colors) {
     return std::string(seq::csi) + codes + seq::sgrEnd;
 }
 
-void normaliseFrame(const ScreenBuffer& frame, const Picture& pic, bool utf8, std::vector<Cell>& want) {
+void normaliseFrame(const ScreenBuffer& frame, const Picture& pic, bool utf8,
+                    std::vector<Cell>& want) {
     const int w = pic.size.x, h = pic.size.y;
     want = pic.cells;
     const int fw = std::min(w, frame.size().x), fh = std::min(h, frame.size().y);
@@ -78,9 +87,12 @@ void normaliseFrame(const ScreenBuffer& frame, const Picture& pic, bool utf8, st
             const bool tailNext = x + 1 < fw && frame.at(x + 1, y).ch == wideTail;
             if (c.ch == wideTail) {
                 const Cell& before = x > 0 ? frame.at(x - 1, y) : c;
-                const bool leadBefore = x > 0 && before.ch != wideTail && printable(before.ch) && charWidth(before.ch) == 2;
-                if (!(utf8 && leadBefore)) c.ch = U' ', c.marks = {};
-                else c.marks = {};
+                const bool leadBefore = x > 0 && before.ch != wideTail && printable(before.ch) &&
+                                        charWidth(before.ch) == 2;
+                if (!(utf8 && leadBefore))
+                    c.ch = U' ', c.marks = {};
+                else
+                    c.marks = {};
             } else if (!printable(c.ch)) {
                 c.ch = U' ', c.marks = {};
             } else if (!utf8) {
@@ -89,8 +101,10 @@ void normaliseFrame(const ScreenBuffer& frame, const Picture& pic, bool utf8, st
                 c.marks = {};
             } else {
                 const int width = charWidth(c.ch);
-                if (width < 0) c.ch = U'?';
-                else if (width == 0 || (width == 2 && !tailNext)) c.ch = U' ', c.marks = {};
+                if (width < 0)
+                    c.ch = U'?';
+                else if (width == 0 || (width == 2 && !tailNext))
+                    c.ch = U' ', c.marks = {};
                 for (char32_t& m : c.marks)
                     if (m != 0 && (!printable(m) || charWidth(m) != 0)) m = 0;
                 if (c.marks[0] == 0) c.marks[1] = 0;
@@ -109,7 +123,9 @@ void mendWideHalves(Picture& pic, int y) {
     }
 }
 
-std::string Draw::param(const std::string& cap, int a, int b) const { return writer.param(cap, a, b); }
+std::string Draw::param(const std::string& cap, int a, int b) const {
+    return writer.param(cap, a, b);
+}
 
 std::string Draw::cellText(const Cell& c) const {
     std::string s;
@@ -135,7 +151,9 @@ bool Draw::penFits(const Cell& c) const {
     return pic.pen.bg == p.bg && pic.pen.reverse == p.reverse;
 }
 
-std::string Draw::penChange(const Pen& to) const { return sgr(pic.pen, pic.penKnown, to, caps.colors); }
+std::string Draw::penChange(const Pen& to) const {
+    return sgr(pic.pen, pic.penKnown, to, caps.colors);
+}
 
 void Draw::setPen(const Pen& to) {
     out += penChange(to);
@@ -175,7 +193,8 @@ static std::string moveAlong(const Draw& d, int from, int to, int y, bool crAllo
             bool ok = true;
             for (int x = from; x < to && ok; ++x) {
                 const Cell& cell = d.pic.at(x, y);
-                ok = cell.ch != unknownCh && !isTail(cell) && !isLead(cell) && d.penFits(cell) && d.wanted(x, y) == cell;
+                ok = cell.ch != unknownCh && !isTail(cell) && !isLead(cell) && d.penFits(cell) &&
+                     d.wanted(x, y) == cell;
                 if (ok) text += d.cellText(cell);
             }
             if (ok) consider(text);
@@ -190,10 +209,13 @@ static std::string moveAlong(const Draw& d, int from, int to, int y, bool crAllo
             std::string rest;
             if (d.columnsFree(0, to)) {
                 rest = d.param(c.cuf, to);
-                if (!c.cuf1.empty() && to <= 4) rest = rest.empty() ? repeat(c.cuf1, to) : shorter(rest, repeat(c.cuf1, to));
+                if (!c.cuf1.empty() && to <= 4)
+                    rest = rest.empty() ? repeat(c.cuf1, to) : shorter(rest, repeat(c.cuf1, to));
             }
-            if (rest.empty()) s.clear();
-            else s += rest;
+            if (rest.empty())
+                s.clear();
+            else
+                s += rest;
         }
         consider(s);
     }
@@ -203,13 +225,15 @@ static std::string moveAlong(const Draw& d, int from, int to, int y, bool crAllo
 bool Draw::rowsFree(int from, int to) const {
     if (pic.bottom < 0) return true;
     auto inside = [&](int y) { return y >= pic.top && y <= pic.bottom; };
-    return (inside(from) && inside(to)) || (from < pic.top && to < pic.top) || (from > pic.bottom && to > pic.bottom);
+    return (inside(from) && inside(to)) || (from < pic.top && to < pic.top) ||
+           (from > pic.bottom && to > pic.bottom);
 }
 
 bool Draw::columnsFree(int from, int to) const {
     if (!pic.marginsOn || pic.right < 0) return true;
     auto inside = [&](int x) { return x >= pic.left && x <= pic.right; };
-    return (inside(from) && inside(to)) || (from < pic.left && to < pic.left) || (from > pic.right && to > pic.right);
+    return (inside(from) && inside(to)) || (from < pic.left && to < pic.left) ||
+           (from > pic.right && to > pic.right);
 }
 
 bool Draw::relativeMove(int fx, int fy, int x, int y, bool crAllowed, std::string& move) const {
@@ -252,7 +276,9 @@ std::string Draw::moveTo(int x, int y) const {
         return best;
     }
     if (pic.cx == x && pic.cy == y) return {};
-    if (relativeMove(pic.cx, pic.cy, x, y, crAllowed, move) && (best.empty() || move.size() < best.size())) best = move;
+    if (relativeMove(pic.cx, pic.cy, x, y, crAllowed, move) &&
+        (best.empty() || move.size() < best.size()))
+        best = move;
     return best;
 }
 
@@ -276,7 +302,8 @@ void Draw::printCell(int x, int y) {
     const int w = pic.size.x;
     const bool lead = isLead(c) && x + 1 < w && isTail(wanted(x + 1, y));
     // The last cell of a terminal that scrolls when it is written cannot be drawn.
-    if (!caps.eatsNewline && caps.autoMargin && y == pic.size.y - 1 && x + (lead ? 1 : 0) >= w - 1) {
+    if (!caps.eatsNewline && caps.autoMargin && y == pic.size.y - 1 &&
+        x + (lead ? 1 : 0) >= w - 1) {
         pic.at(x, y) = c;
         return;
     }
@@ -318,7 +345,8 @@ bool Draw::eraseRest(int x, int y) {
     }
     const bool fits = pic.penKnown && pic.pen.bg == to.bg && !pic.pen.reverse;
     const std::size_t eraseCost = (fits ? 0 : penChange(to).size()) + caps.el.size();
-    const std::size_t printCost = (penFits(first) ? 0 : penChange(to).size()) + static_cast<std::size_t>(n);
+    const std::size_t printCost =
+        (penFits(first) ? 0 : penChange(to).size()) + static_cast<std::size_t>(n);
     if (printCost <= eraseCost) return false;
     goTo(x, y);
     if (!fits) setPen(to);
@@ -342,8 +370,10 @@ int Draw::eraseRun(int x, int y, int end) {
     std::string scratch;
     Draw probe{caps, writer, from, scratch, want};
     const std::size_t skip = e < pic.size.x ? probe.moveTo(e, y).size() : 0;
-    const std::size_t eraseCost = (fits ? 0 : penChange(to).size()) + param(caps.ech, n).size() + skip;
-    const std::size_t printCost = (penFits(first) ? 0 : penChange(to).size()) + static_cast<std::size_t>(n);
+    const std::size_t eraseCost =
+        (fits ? 0 : penChange(to).size()) + param(caps.ech, n).size() + skip;
+    const std::size_t printCost =
+        (penFits(first) ? 0 : penChange(to).size()) + static_cast<std::size_t>(n);
     if (eraseCost >= printCost) return x;
     goTo(x, y);
     if (!fits) setPen(to);
@@ -430,7 +460,10 @@ std::string TerminalWriter::param(const std::string& cap, int p1, int p2) const 
     const auto* at = reinterpret_cast<const char*>(&cap);
     if (at < base || at >= base + sizeof caps_) return caps_.param(cap, p1, p2);
     const int field = static_cast<int>(at - base);
-    const std::size_t slot = (static_cast<std::size_t>(field) * 31u + static_cast<std::size_t>(p1) * 131u + static_cast<std::size_t>(p2) * 7919u) % expanded_.size();
+    const std::size_t slot =
+        (static_cast<std::size_t>(field) * 31u + static_cast<std::size_t>(p1) * 131u +
+         static_cast<std::size_t>(p2) * 7919u) %
+        expanded_.size();
     Expanded& e = expanded_[slot];
     if (e.field != field || e.p1 != p1 || e.p2 != p2) e = {field, p1, p2, caps_.param(cap, p1, p2)};
     return e.bytes;
@@ -451,8 +484,10 @@ TerminalWriter::Pen TerminalWriter::penOf(std::uint8_t attr) const {
         // Light grey backgrounds (menus, dialogs, the desktop, selections) show reversed;
         // bright foregrounds bold, dark grey dim.
         p.reverse = bg == 7;
-        if (fg == 8) p.dim = true;
-        else if (fg & 8) p.bold = true;
+        if (fg == 8)
+            p.dim = true;
+        else if (fg & 8)
+            p.bold = true;
     }
     return p;
 }
@@ -463,7 +498,8 @@ void TerminalWriter::resize(Point size) {
 }
 
 void TerminalWriter::invalidate() {
-    pic_.cells.assign(static_cast<std::size_t>(std::max(0, pic_.size.x * pic_.size.y)), Cell{unknownCh, 0, {}});
+    pic_.cells.assign(static_cast<std::size_t>(std::max(0, pic_.size.x * pic_.size.y)),
+                      Cell{unknownCh, 0, {}});
     pic_.loseCursor();
     pic_.penKnown = false;
     pic_.marginsOn = false;
@@ -487,7 +523,8 @@ static void clearScreen(Draw& d) {
     d.out += d.caps.clear;
     d.pic.cx = d.pic.cy = 0;
     const bool known = d.caps.colors > 0 ? d.caps.bce : !pen.reverse;
-    for (Cell& c : d.pic.cells) c = known ? Cell{U' ', static_cast<std::uint8_t>(best), {}} : Cell{unknownCh, 0, {}};
+    for (Cell& c : d.pic.cells)
+        c = known ? Cell{U' ', static_cast<std::uint8_t>(best), {}} : Cell{unknownCh, 0, {}};
 }
 
 // Up to this many changed stretches are ordered by cost; more are drawn row by row.
@@ -511,7 +548,8 @@ static void drawCells(Draw& d, Saving save, const CursorState& cursor, bool fres
         while (!runs.empty()) {
             std::size_t best = 0, bestCost = d.reachCost(runs[0]);
             for (std::size_t i = 1; i < runs.size() && bestCost > 0; ++i)
-                if (const std::size_t k = d.reachCost(runs[i]); k < bestCost) best = i, bestCost = k;
+                if (const std::size_t k = d.reachCost(runs[i]); k < bestCost)
+                    best = i, bestCost = k;
             d.drawRun(runs[best]);
             runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(best));
         }
@@ -519,18 +557,24 @@ static void drawCells(Draw& d, Saving save, const CursorState& cursor, bool fres
     if (!cursor.visible) return;
     const std::string move = d.moveTo(cursor.pos.x, cursor.pos.y);
     // A pending wrap is cleared first: some terminals keep it across the restore.
-    const std::string restore = d.pic.wrapRow < 0 ? d.caps.rc : d.caps.cr.empty() ? std::string() : d.caps.cr + d.caps.rc;
+    const std::string restore = d.pic.wrapRow < 0   ? d.caps.rc
+                                : d.caps.cr.empty() ? std::string()
+                                                    : d.caps.cr + d.caps.rc;
     if (d.saved && !restore.empty() && restore.size() < move.size()) {
         d.out += restore;
         d.pic.cx = cursor.pos.x, d.pic.cy = cursor.pos.y, d.pic.wrapRow = -1;
-        if (d.caps.sc == "\x1b" "7") d.pic.pen = d.savedPen, d.pic.penKnown = d.savedKnown;  // DECRC restores the rendition
+        if (d.caps.sc ==
+            "\x1b"
+            "7")
+            d.pic.pen = d.savedPen, d.pic.penKnown = d.savedKnown;  // DECRC restores the rendition
     } else {
         d.goTo(cursor.pos.x, cursor.pos.y);
     }
 }
 
 // After an invalidation the terminal may still have a region or margins of ours: both reset.
-static void resetModes(const TerminalCaps& caps, Picture& pic, bool marginsAllowed, std::string& out) {
+static void resetModes(const TerminalCaps& caps, Picture& pic, bool marginsAllowed,
+                       std::string& out) {
     if (!caps.csr.empty() && caps.param) out += caps.param(caps.csr, 0, pic.size.y - 1);
     if (marginsAllowed) out += seq::marginsModeOff;
     pic.loseCursor();
@@ -544,12 +588,13 @@ std::string TerminalWriter::update(const ScreenBuffer& frame, const CursorState&
     std::string out;
     if (pic_.size.x <= 0 || pic_.size.y <= 0) return out;
     CursorState cursor = cursorIn;
-    cursor.visible = cursor.visible && cursor.pos.x >= 0 && cursor.pos.y >= 0 && cursor.pos.x < pic_.size.x &&
-                     cursor.pos.y < pic_.size.y;
+    cursor.visible = cursor.visible && cursor.pos.x >= 0 && cursor.pos.y >= 0 &&
+                     cursor.pos.x < pic_.size.x && cursor.pos.y < pic_.size.y;
     std::vector<Cell> want;
     normaliseFrame(frame, pic_, caps_.utf8, want);
     if (!pic_.modesKnown) resetModes(caps_, pic_, marginsAllowed_, out);
-    const bool fresh = std::all_of(pic_.cells.begin(), pic_.cells.end(), [](const Cell& c) { return c.ch == unknownCh; });
+    const bool fresh = std::all_of(pic_.cells.begin(), pic_.cells.end(),
+                                   [](const Cell& c) { return c.ch == unknownCh; });
     if (!cursor.visible && pic_.cursorVisible != 0 && !caps_.civis.empty()) {
         out += caps_.civis;  // hidden before drawing, so it never flickers across the screen
         pic_.cursorVisible = 0;
@@ -565,14 +610,17 @@ std::string TerminalWriter::update(const ScreenBuffer& frame, const CursorState&
     drawCells(a, Saving::none, cursor, fresh);
     if (cursor.visible && !caps_.sc.empty() && !caps_.rc.empty()) {
         // The first save is worth trying only where the cursor is a step from its place.
-        const bool near = !fresh && pic_.cx >= 0 && Draw{caps_, *this, pic_, out, want}.moveTo(cursor.pos.x, cursor.pos.y).size() <= 2;
+        const bool near =
+            !fresh && pic_.cx >= 0 &&
+            Draw{caps_, *this, pic_, out, want}.moveTo(cursor.pos.x, cursor.pos.y).size() <= 2;
         for (Saving way : {Saving::passing, Saving::early}) {
             if (way == Saving::early && !near) continue;
             Picture saving = pic_;
             std::string savingOut = out;
             Draw b{caps_, *this, saving, savingOut, want};
             drawCells(b, way, cursor, fresh);
-            if (savingOut.size() <= plainOut.size()) plain = std::move(saving), plainOut = std::move(savingOut);
+            if (savingOut.size() <= plainOut.size())
+                plain = std::move(saving), plainOut = std::move(savingOut);
         }
     }
     pic_ = std::move(plain);
@@ -581,9 +629,11 @@ std::string TerminalWriter::update(const ScreenBuffer& frame, const CursorState&
         const int block = cursor.block ? 1 : 0;
         if (pic_.cursorVisible != 1 || pic_.cursorBlock != block) {
             // cvvis alone does not show a hidden cursor everywhere (screen's is another mode).
-            if (pic_.cursorVisible != 1 || (caps_.cursorShape.empty() && !cursor.block)) out += caps_.cnorm;
+            if (pic_.cursorVisible != 1 || (caps_.cursorShape.empty() && !cursor.block))
+                out += caps_.cnorm;
             if (!caps_.cursorShape.empty() && caps_.param)
-                out += caps_.param(caps_.cursorShape, cursor.block ? 2 : 4, 0);  // steady block / underline
+                out += caps_.param(caps_.cursorShape, cursor.block ? 2 : 4,
+                                   0);  // steady block / underline
             else if (cursor.block)
                 out += caps_.cvvis;
             pic_.cursorVisible = 1;
@@ -595,7 +645,8 @@ std::string TerminalWriter::update(const ScreenBuffer& frame, const CursorState&
 
 std::string TerminalWriter::release() {
     std::string out = seq::attributesOff;
-    if ((pic_.bottom >= 0 || !pic_.modesKnown) && !caps_.csr.empty() && caps_.param) out += caps_.param(caps_.csr, 0, pic_.size.y - 1);
+    if ((pic_.bottom >= 0 || !pic_.modesKnown) && !caps_.csr.empty() && caps_.param)
+        out += caps_.param(caps_.csr, 0, pic_.size.y - 1);
     if (pic_.marginsOn) out += seq::marginsModeOff;
     invalidate();
     return out;

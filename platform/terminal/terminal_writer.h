@@ -16,8 +16,8 @@ struct TerminalCaps {
     std::string cup, hpa, vpa, cub, cuf, cuu, cud, cub1, cuf1, cuu1, cud1, cr;
     std::string el, ech, ich, ich1, dch, dch1, csr, ind, ri, indn, rin, sc, rc, clear;
     std::string civis, cnorm, cvvis, cursorShape;  // cursorShape: Ss
-    bool bce = false;         // erased cells take the current background
-    bool autoMargin = true;   // am
+    bool bce = false;                              // erased cells take the current background
+    bool autoMargin = true;                        // am
     bool eatsNewline = true;  // xenl: writing the last column leaves the wrap pending
     int colors = 0;           // 0 monochrome, 8 (bright foregrounds bold), 16 or more
     bool utf8 = true;         // otherwise ASCII look-alikes
@@ -43,7 +43,8 @@ public:
     std::string release();
 
     const TerminalCaps& caps() const { return caps_; }
-    // A capability expanded with its parameters, remembered: tparm is slow and the same moves recur.
+    // A capability expanded with its parameters, remembered: tparm is slow and the same moves
+    // recur.
     std::string param(const std::string& cap, int p1, int p2) const;
 
     // The SGR rendition of a PC attribute byte, as the writer sends it.
@@ -62,14 +63,17 @@ public:
         int wrapRow = -1;      // with cx -1: the row whose last column left a wrap pending
         Pen pen;
         bool penKnown = false;
-        bool marginsOn = false;  // DECLRMM set
+        bool marginsOn = false;    // DECLRMM set
         int left = 0, right = -1;  // the left and right margins; right -1: the full width
-        int top = 0, bottom = -1;  // the scroll region, kept between updates; bottom -1: the full height
-        bool modesKnown = false;   // margins and region as above (not after invalidate)
+        int top = 0,
+            bottom = -1;  // the scroll region, kept between updates; bottom -1: the full height
+        bool modesKnown = false;  // margins and region as above (not after invalidate)
         int cursorVisible = -1, cursorBlock = -1;  // -1 unknown
         void loseCursor() { cx = cy = wrapRow = -1; }
         Cell& at(int x, int y) { return cells[static_cast<std::size_t>(y) * size.x + x]; }
-        const Cell& at(int x, int y) const { return cells[static_cast<std::size_t>(y) * size.x + x]; }
+        const Cell& at(int x, int y) const {
+            return cells[static_cast<std::size_t>(y) * size.x + x];
+        }
     };
 
 private:

@@ -10,11 +10,12 @@ namespace platform::writer {
 // Every sequence the writer sends that terminfo does not describe, in one place.
 namespace seq {
 constexpr const char* csi = "\x1b[";
-constexpr const char* sgrEnd = "m";        // SGR: CSI Ps ; Ps ... m, foreground and background together
+constexpr const char* sgrEnd = "m";  // SGR: CSI Ps ; Ps ... m, foreground and background together
 constexpr const char* marginsModeOn = "\x1b[?69h";   // DECLRMM: left and right margins may be set
 constexpr const char* marginsModeOff = "\x1b[?69l";  // resets the margins too
-constexpr const char* marginsFull = "\x1b[s";        // DECSLRM without parameters (only while DECLRMM is set)
-constexpr const char* regionFull = "\x1b[r";         // DECSTBM without parameters: the whole screen
+constexpr const char* marginsFull =
+    "\x1b[s";  // DECSLRM without parameters (only while DECLRMM is set)
+constexpr const char* regionFull = "\x1b[r";  // DECSTBM without parameters: the whole screen
 constexpr const char* attributesOff = "\x1b[0m";
 }  // namespace seq
 
@@ -45,7 +46,9 @@ struct Draw {
     Pen savedPen{};
     bool savedKnown = false;
 
-    const Cell& wanted(int x, int y) const { return want[static_cast<std::size_t>(y) * pic.size.x + x]; }
+    const Cell& wanted(int x, int y) const {
+        return want[static_cast<std::size_t>(y) * pic.size.x + x];
+    }
     std::string param(const std::string& cap, int a, int b = 0) const;
     // The cheapest bytes that move the cursor to (x, y), without sending them.
     std::string moveTo(int x, int y) const;
@@ -67,13 +70,14 @@ struct Draw {
     void rowRuns(int y, std::vector<Run>& runs) const;
     void drawRun(const Run& r);
     std::size_t reachCost(const Run& r) const;  // the bytes to start drawing it
-    bool eraseRest(int x, int y);   // EL, when the rest of the row is blanks of one background
+    bool eraseRest(int x, int y);  // EL, when the rest of the row is blanks of one background
     int eraseRun(int x, int y, int end);  // ECH over blanks; the first column after them, or x
     std::string cellText(const Cell& c) const;
 };
 
 std::string sgr(const Pen& from, bool known, const Pen& to, int colors);
-void normaliseFrame(const ScreenBuffer& frame, const Picture& pic, bool utf8, std::vector<Cell>& want);
+void normaliseFrame(const ScreenBuffer& frame, const Picture& pic, bool utf8,
+                    std::vector<Cell>& want);
 // After a shift of cells in the picture, halves of wide characters left alone become unknown.
 void mendWideHalves(Picture& pic, int y);
 

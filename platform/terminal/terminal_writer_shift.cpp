@@ -25,7 +25,8 @@ void setMargins(Draw& d, int left, int right) {
         d.out += seq::marginsFull;
         d.pic.left = 0, d.pic.right = -1;
     } else {
-        d.out += std::string(seq::csi) + std::to_string(left + 1) + ";" + std::to_string(right + 1) + "s";  // DECSLRM
+        d.out += std::string(seq::csi) + std::to_string(left + 1) + ";" +
+                 std::to_string(right + 1) + "s";  // DECSLRM
         d.pic.left = left, d.pic.right = right;
     }
     d.pic.loseCursor();  // it homes the cursor
@@ -61,7 +62,8 @@ void setRegion(Draw& d, int top, int bottom) {
 Cell scrolledIn(const Draw& d) {
     static constexpr int rgbToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     const Pen& p = d.pic.pen;
-    if (!d.caps.bce || d.caps.colors == 0 || !d.pic.penKnown || p.reverse || p.bg < 0 || p.bg > 7) return Cell{unknownCh, 0, {}};
+    if (!d.caps.bce || d.caps.colors == 0 || !d.pic.penKnown || p.reverse || p.bg < 0 || p.bg > 7)
+        return Cell{unknownCh, 0, {}};
     return Cell{U' ', static_cast<std::uint8_t>(rgbToPc[p.bg] << 4), {}};
 }
 
@@ -73,9 +75,12 @@ void penForScrolledIn(Draw& d, int from, int to, int left, int right) {
     for (int y = from; y <= to; ++y)
         for (int x = left; x <= right; ++x)
             if (isBlank(d.wanted(x, y))) ++count[(d.wanted(x, y).attr >> 4) & 7];
-    const int bg = static_cast<int>(std::max_element(std::begin(count), std::end(count)) - std::begin(count));
+    const int bg =
+        static_cast<int>(std::max_element(std::begin(count), std::end(count)) - std::begin(count));
     const Cell blank{U' ', static_cast<std::uint8_t>(bg << 4), {}};
-    if (count[bg] == 0 || d.penFits(blank) || count[bg] <= static_cast<int>(d.penChange(d.writer.penOf(blank.attr)).size())) return;
+    if (count[bg] == 0 || d.penFits(blank) ||
+        count[bg] <= static_cast<int>(d.penChange(d.writer.penOf(blank.attr)).size()))
+        return;
     for (int y = from; y <= to; ++y)
         for (int x = left; x <= right; ++x)
             if (const Cell& c = d.wanted(x, y); !isBlank(c) && ((c.attr >> 4) & 7) == bg) {
@@ -88,11 +93,14 @@ void penForScrolledIn(Draw& d, int from, int to, int left, int right) {
 void scrollRegion(Draw& d, int top, int bottom, int left, int right, int shift) {
     const TerminalCaps& c = d.caps;
     const int w = d.pic.size.x;
-    if (left > 0 || right < w - 1) setMargins(d, left, right);
-    else fullWidth(d);
+    if (left > 0 || right < w - 1)
+        setMargins(d, left, right);
+    else
+        fullWidth(d);
     setRegion(d, top, bottom);
     const int n = shift > 0 ? shift : -shift;
-    penForScrolledIn(d, shift > 0 ? bottom - n + 1 : top, shift > 0 ? bottom : top + n - 1, left, right);
+    penForScrolledIn(d, shift > 0 ? bottom - n + 1 : top, shift > 0 ? bottom : top + n - 1, left,
+                     right);
     // By index at the region's edge, the cursor inside the margins, or by SU/SD from anywhere.
     const std::string& index = shift > 0 ? c.ind : c.ri;
     const std::string& many = shift > 0 ? c.indn : c.rin;
@@ -115,7 +123,8 @@ void scrollRegion(Draw& d, int top, int bottom, int left, int right, int shift) 
     for (int y = top; y <= bottom; ++y) {
         const int from = y + shift;
         for (int x = left; x <= right; ++x)
-            d.pic.at(x, y) = from >= top && from <= bottom ? old[static_cast<std::size_t>(from) * w + x] : fill;
+            d.pic.at(x, y) =
+                from >= top && from <= bottom ? old[static_cast<std::size_t>(from) * w + x] : fill;
         mendWideHalves(d.pic, y);
     }
 }
@@ -127,8 +136,10 @@ void scrollColumns(Draw& d, int from, int to, int s, int& left, int& right) {
     std::vector<int> gain(static_cast<std::size_t>(w));
     const int in0 = s > 0 ? to + 1 : from + s, in1 = s > 0 ? to + s : from - 1;
     for (int x = 0; x < w; ++x) {
-        for (int y = from; y <= to; ++y) gain[x] += (d.wanted(x, y) == d.pic.at(x, y + s)) - (d.wanted(x, y) == d.pic.at(x, y));
-        for (int y = in0; y <= in1; ++y) gain[x] += isBlank(d.wanted(x, y)) - (d.wanted(x, y) == d.pic.at(x, y));
+        for (int y = from; y <= to; ++y)
+            gain[x] += (d.wanted(x, y) == d.pic.at(x, y + s)) - (d.wanted(x, y) == d.pic.at(x, y));
+        for (int y = in0; y <= in1; ++y)
+            gain[x] += isBlank(d.wanted(x, y)) - (d.wanted(x, y) == d.pic.at(x, y));
     }
     int l, r;
     const int best = bestBand(gain, l, r);
@@ -148,7 +159,8 @@ void scrollColumns(Draw& d, int from, int to, int s, int& left, int& right) {
 
 void shiftRows(Draw& d, bool marginsAllowed) {
     const TerminalCaps& c = d.caps;
-    if (c.csr.empty() || (c.indn.empty() && c.ind.empty()) || (c.rin.empty() && c.ri.empty())) return;
+    if (c.csr.empty() || (c.indn.empty() && c.ind.empty()) || (c.rin.empty() && c.ri.empty()))
+        return;
     const int w = d.pic.size.x, h = d.pic.size.y;
     std::vector<int> before(static_cast<std::size_t>(h));
     int changedRows = 0;
@@ -160,7 +172,8 @@ void shiftRows(Draw& d, bool marginsAllowed) {
         if (s == 0) continue;
         for (int y = 0; y < h; ++y) {
             const int from = y + s;
-            gain[y] = from < 0 || from >= h ? -(1 << 20) : before[y] - mismatches(d, y, from, 0, w - 1);
+            gain[y] =
+                from < 0 || from >= h ? -(1 << 20) : before[y] - mismatches(d, y, from, 0, w - 1);
         }
         int p, q;
         int score = bestBand(gain, p, q);
@@ -189,8 +202,10 @@ void charOp(Draw& d, int x, int y, int n) {
     const TerminalCaps& c = d.caps;
     d.goTo(x, y);
     const int k = n > 0 ? n : -n;
-    if (n > 0) d.out += k == 1 && !c.ich1.empty() ? c.ich1 : d.param(c.ich, k);
-    else d.out += k == 1 && !c.dch1.empty() ? c.dch1 : d.param(c.dch, k);
+    if (n > 0)
+        d.out += k == 1 && !c.ich1.empty() ? c.ich1 : d.param(c.ich, k);
+    else
+        d.out += k == 1 && !c.dch1.empty() ? c.dch1 : d.param(c.dch, k);
 }
 
 // Returns the bytes spent on setting margins, which later updates use again.
@@ -208,13 +223,16 @@ std::size_t applyRowShift(Draw& d, int y, int x0, RowShift s, bool marginsAllowe
         charOp(d, x0, y, s.n);
     } else if (s.right < w - 1) {  // a pair of shifts that leaves the cells after `right` in place
         fullWidth(d);
-        if (s.n > 0) charOp(d, s.right + 1 - s.n, y, -s.n), charOp(d, x0, y, s.n);
-        else charOp(d, x0, y, s.n), charOp(d, s.right + 1 + s.n, y, -s.n);
+        if (s.n > 0)
+            charOp(d, s.right + 1 - s.n, y, -s.n), charOp(d, x0, y, s.n);
+        else
+            charOp(d, x0, y, s.n), charOp(d, s.right + 1 + s.n, y, -s.n);
     } else {
         fullWidth(d);
         charOp(d, x0, y, s.n);
     }
-    std::vector<Cell> row(d.pic.cells.begin() + static_cast<std::ptrdiff_t>(y) * w, d.pic.cells.begin() + static_cast<std::ptrdiff_t>(y + 1) * w);
+    std::vector<Cell> row(d.pic.cells.begin() + static_cast<std::ptrdiff_t>(y) * w,
+                          d.pic.cells.begin() + static_cast<std::ptrdiff_t>(y + 1) * w);
     for (int x = x0; x <= s.right; ++x) {
         const int from = x - s.n;
         d.pic.at(x, y) = from >= x0 && from <= s.right ? row[from] : Cell{unknownCh, 0, {}};
@@ -262,10 +280,13 @@ void shiftInRows(Draw& d, bool marginsAllowed) {
                 after += !(from >= x0 && from <= right && d.wanted(x, y) == d.pic.at(from, y));
             }
             int& best = right < w - 1 ? gainPart : gainFull;
-            if (before - after > best) best = before - after, (right < w - 1 ? part : full) = RowShift{n, right};
+            if (before - after > best)
+                best = before - after, (right < w - 1 ? part : full) = RowShift{n, right};
         };
         for (int n = -4; n <= 4; ++n) {  // n > 0: insert n cells at x0; n < 0: delete
-            if (n == 0 || (n > 0 ? c.ich.empty() && c.ich1.empty() : c.dch.empty() && c.dch1.empty())) continue;
+            if (n == 0 ||
+                (n > 0 ? c.ich.empty() && c.ich1.empty() : c.dch.empty() && c.dch1.empty()))
+                continue;
             consider(n, w - 1);
             int end = x0 + std::max(n, 0);
             while (end < w && end - n < w && d.wanted(end, y) == d.pic.at(end - n, y)) ++end;
@@ -277,7 +298,8 @@ void shiftInRows(Draw& d, bool marginsAllowed) {
         std::size_t cost = rowCost(d, y, x0, best, marginsAllowed);
         for (const RowShift& s : {full, part}) {
             if (s.n == 0) continue;
-            if (const std::size_t k = rowCost(d, y, x0, s, marginsAllowed); k < cost) cost = k, best = s;
+            if (const std::size_t k = rowCost(d, y, x0, s, marginsAllowed); k < cost)
+                cost = k, best = s;
         }
         if (best.n != 0) applyRowShift(d, y, x0, best, marginsAllowed);
     }

@@ -35,12 +35,15 @@ struct AppSession {
     AppSession& operator=(const AppSession&) = delete;
 
     void run() { app->run(); }
-    bool shows(std::string_view text) const { return term.screenText().find(text) != std::string::npos; }
+    bool shows(std::string_view text) const {
+        return term.screenText().find(text) != std::string::npos;
+    }
     // Visible editor windows but the clipboard's, front to back.
     std::vector<editor::EditorWindow*> editors() const {
         std::vector<editor::EditorWindow*> out;
         for (platform::Window* w : app->windowsFrontToBack())
-            if (auto* e = dynamic_cast<editor::EditorWindow*>(w); e && e != app->clipboardWindow) out.push_back(e);
+            if (auto* e = dynamic_cast<editor::EditorWindow*>(w); e && e != app->clipboardWindow)
+                out.push_back(e);
         return out;
     }
 };
@@ -67,7 +70,9 @@ inline std::string differenceFromFullRedraw(platform::Program& app) {
     for (int y = 0; y < n.y; ++y) {
         bool same = true;
         for (int x = 0; x < n.x; ++x) same = same && drawn.at(x, y) == s.at(x, y);
-        if (!same) out << "row " << y << " drawn   " << gridRow(drawn, y) << "\n       redrawn " << gridRow(s, y) << '\n';
+        if (!same)
+            out << "row " << y << " drawn   " << gridRow(drawn, y) << "\n       redrawn "
+                << gridRow(s, y) << '\n';
     }
     return out.str();
 }

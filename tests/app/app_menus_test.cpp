@@ -51,11 +51,12 @@ TEST(AppMenus, BarAndStatusLineText) {
 
 TEST(AppMenus, GreyedAndAvailableItemsAtStart) {
     StartScreen s;
-    const std::vector<std::string> greyed = {"Save", "Save as...", "Undo", "Cut", "Copy", "Paste",
-        "Clear", "Find...", "Replace...", "Search again", "Size/Move", "Zoom", "Next", "Previous",
-        "Close"};
-    const std::vector<std::string> available = {"New", "Open...", "Save all", "Change dir...",
-        "DOS shell", "Exit", "Tile", "Cascade", "Close all", "Calculator", "Show clipboard"};
+    const std::vector<std::string> greyed = {
+        "Save",       "Save as...",   "Undo",      "Cut",  "Copy", "Paste",    "Clear", "Find...",
+        "Replace...", "Search again", "Size/Move", "Zoom", "Next", "Previous", "Close"};
+    const std::vector<std::string> available = {
+        "New",  "Open...", "Save all",  "Change dir...", "DOS shell",     "Exit",
+        "Tile", "Cascade", "Close all", "Calculator",    "Show clipboard"};
     std::vector<std::string> seenGreyed, seenAvailable;
     for (const SubMenu& m : s.bar()->menus()) {
         for (const MenuItem& it : m.items) {
@@ -107,10 +108,19 @@ TEST(AppMenus, KeysOfTheTables) {
         std::uint16_t key, command;
     };
     const Want wants[] = {
-        {keyF3, app::cmdOpen}, {keyF2, editor::cmdSave}, {keyAltX, cmdQuit},
-        {keyAltBack, editor::cmdUndo}, {keyShiftDel, editor::cmdCut}, {keyCtrlIns, editor::cmdCopy},
-        {keyShiftIns, editor::cmdPaste}, {keyCtrlDel, editor::cmdClear}, {keyCtrlF5, cmdResize},
-        {keyF5, cmdZoom}, {keyF6, cmdNext}, {keyShiftF6, cmdPrev}, {keyAltF3, cmdClose},
+        {keyF3, app::cmdOpen},
+        {keyF2, editor::cmdSave},
+        {keyAltX, cmdQuit},
+        {keyAltBack, editor::cmdUndo},
+        {keyShiftDel, editor::cmdCut},
+        {keyCtrlIns, editor::cmdCopy},
+        {keyShiftIns, editor::cmdPaste},
+        {keyCtrlDel, editor::cmdClear},
+        {keyCtrlF5, cmdResize},
+        {keyF5, cmdZoom},
+        {keyF6, cmdNext},
+        {keyShiftF6, cmdPrev},
+        {keyAltF3, cmdClose},
     };
     for (const Want& w : wants) {
         bool found = false;

@@ -19,7 +19,9 @@ using test_support::writeFile;
 
 struct SavingApp : app_test::HeadlessApp {
     // The question, as it wraps below a short file name.
-    bool asks() const { return shows("Warning") && shows("changed on disk.") && shows("Overwrite it?"); }
+    bool asks() const {
+        return shows("Warning") && shows("changed on disk.") && shows("Overwrite it?");
+    }
     // Opens the file in a window of its own and types in front of its text.
     void openAndType(const fs::path& p, std::string_view text) {
         term.keys("F3").type(p.string()).keys("Enter").type(text);
@@ -90,8 +92,11 @@ TEST_F(SavingApp, SaveAllAndTheQuitQuestionAskToo) {
     EXPECT_EQ(readFile(a), "A\r\n");
     // Quitting: Yes to saving b, No to overwriting it, and the program stays.
     asked = false;
-    term.keys("Alt+X").then([&] { EXPECT_TRUE(shows("modified. Save?")) << term.screenText(); }).keys("Y")
-        .then([&] { asked = asks(); }).keys("N");
+    term.keys("Alt+X")
+        .then([&] { EXPECT_TRUE(shows("modified. Save?")) << term.screenText(); })
+        .keys("Y")
+        .then([&] { asked = asks(); })
+        .keys("N");
     run();
     EXPECT_TRUE(asked);
     ASSERT_EQ(editors().size(), 2u);
@@ -110,8 +115,13 @@ TEST_F(SavingApp, SaveAsOntoAReadOnlyFileGivesTheCreateError) {
     writeFile(p, "kept\r\n");
     ::chmod(p.c_str(), 0444);
     bool refused = false;
-    term.keys("Alt+F N").type("draft").keys("F2").type(p.string()).keys("Enter")
-        .then([&] { refused = shows("Error creating file"); }).keys("Enter");
+    term.keys("Alt+F N")
+        .type("draft")
+        .keys("F2")
+        .type(p.string())
+        .keys("Enter")
+        .then([&] { refused = shows("Error creating file"); })
+        .keys("Enter");
     run();
     EXPECT_TRUE(refused) << term.screenText();
     EXPECT_EQ(readFile(p), "kept\r\n");

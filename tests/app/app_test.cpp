@@ -8,9 +8,9 @@
 #include <memory>
 #include <sstream>
 
+#include "app/commands.h"
 #include "app/editor_application.h"
 #include "calculator/calculator_dialog.h"
-#include "app/commands.h"
 #include "editor/search_state.h"
 #include "platform/desktop.h"
 #include "platform/headless_backend.h"
@@ -52,12 +52,13 @@ TEST_F(App, StartsWithNoWindowAndTheEditingCommandsGreyed) {
     EXPECT_FALSE(app->clipboardWindow->getState(stateVisible));
     using namespace app;
     using Commands = std::initializer_list<std::uint16_t>;
-    for (std::uint16_t cmd : Commands{cmdCut, cmdCopy, cmdPaste, cmdUndo, cmdClear, cmdSave, cmdSaveAs,
-                                      cmdFind, cmdReplace, cmdSearchAgain, cmdClose, cmdZoom, cmdResize,
-                                      cmdNext, cmdPrev})
+    for (std::uint16_t cmd :
+         Commands{cmdCut, cmdCopy, cmdPaste, cmdUndo, cmdClear, cmdSave, cmdSaveAs, cmdFind,
+                  cmdReplace, cmdSearchAgain, cmdClose, cmdZoom, cmdResize, cmdNext, cmdPrev})
         EXPECT_FALSE(View::commandEnabled(cmd)) << cmd;
-    for (std::uint16_t cmd : Commands{cmdNew, cmdOpen, cmdSaveAll, cmdChangeDir, cmdDosShell, cmdQuit,
-                                      cmdTile, cmdCascade, cmdCloseAll, cmdCalculator, cmdShowClipboard})
+    for (std::uint16_t cmd :
+         Commands{cmdNew, cmdOpen, cmdSaveAll, cmdChangeDir, cmdDosShell, cmdQuit, cmdTile,
+                  cmdCascade, cmdCloseAll, cmdCalculator, cmdShowClipboard})
         EXPECT_TRUE(View::commandEnabled(cmd)) << cmd;
     EXPECT_EQ(attrOf(24, "F2 Save"), 0x78);
     EXPECT_EQ(attrOf(24, "Alt-F3 Close"), 0x78);
@@ -65,14 +66,16 @@ TEST_F(App, StartsWithNoWindowAndTheEditingCommandsGreyed) {
     EXPECT_EQ(attrOf(24, "F6 Next"), 0x78);
     EXPECT_NE(attrOf(24, "F3 Open"), 0x78);
     // The File menu shows Save greyed and New available.
-    term.keys("Alt+F").then([&] {
-        EXPECT_TRUE(shows("Save all"));
-        int y = -1;
-        for (int r = 1; r < 15; ++r)
-            if (term.rowText(r).find("Save as") != std::string::npos) y = r;
-        ASSERT_GE(y, 0);
-        EXPECT_EQ(attrOf(y, "Save as") & 0x0F, 0x08);
-    }).keys("Esc");
+    term.keys("Alt+F")
+        .then([&] {
+            EXPECT_TRUE(shows("Save all"));
+            int y = -1;
+            for (int r = 1; r < 15; ++r)
+                if (term.rowText(r).find("Save as") != std::string::npos) y = r;
+            ASSERT_GE(y, 0);
+            EXPECT_EQ(attrOf(y, "Save as") & 0x0F, 0x08);
+        })
+        .keys("Esc");
     run();
 }
 
@@ -87,7 +90,8 @@ TEST_F(App, NewTwiceGivesTwoUntitledWindowsOverTheWholeDesktop) {
     }
     EXPECT_EQ(app->desktop->current, w[0]);
     EXPECT_TRUE(shows("Untitled"));
-    for (std::uint16_t cmd : {std::uint16_t{editor::cmdSave}, std::uint16_t{editor::cmdSaveAs}, std::uint16_t{platform::cmdClose}, std::uint16_t{platform::cmdNext}})
+    for (std::uint16_t cmd : {std::uint16_t{editor::cmdSave}, std::uint16_t{editor::cmdSaveAs},
+                              std::uint16_t{platform::cmdClose}, std::uint16_t{platform::cmdNext}})
         EXPECT_TRUE(View::commandEnabled(cmd)) << cmd;
 }
 
@@ -98,9 +102,11 @@ TEST_F(App, OpenCancelledChangesNothingAndAMissingFileOpensNoWindow) {
     EXPECT_FALSE(shows("Open file"));
 
     std::string missing = (dir / "missing.txt").string();
-    term.keys("F3").type(missing).keys("Enter").then([&] {
-        EXPECT_TRUE(shows("Error reading file")) << term.screenText();
-    }).keys("Enter");
+    term.keys("F3")
+        .type(missing)
+        .keys("Enter")
+        .then([&] { EXPECT_TRUE(shows("Error reading file")) << term.screenText(); })
+        .keys("Enter");
     run();
     EXPECT_TRUE(editors().empty());
 }
@@ -115,18 +121,25 @@ TEST_F(App, TheLimitIs65520BytesAsHeld) {
     run();
     ASSERT_EQ(editors().size(), 1u);
     EXPECT_EQ(editors()[0]->documentEditor->textLength, 65520);
-    term.keys("F3").type((dir / "OVER.TXT").string()).keys("Enter").then([&] {
-        EXPECT_TRUE(shows("Not enough memory")) << term.screenText();
-    }).keys("Enter");
+    term.keys("F3")
+        .type((dir / "OVER.TXT").string())
+        .keys("Enter")
+        .then([&] { EXPECT_TRUE(shows("Not enough memory")) << term.screenText(); })
+        .keys("Enter");
     run();
     EXPECT_EQ(editors().size(), 1u);
 }
 
 TEST_F(App, TypingAndSavingAnUntitledWindowThroughSaveAs) {
     std::string path = (dir / "notes.txt").string();
-    term.keys("Alt+F N").type("hello").keys("Enter").type("world").keys("F2").then([&] {
-        EXPECT_TRUE(shows("Save file as")) << term.screenText();
-    }).type(path).keys("Enter");
+    term.keys("Alt+F N")
+        .type("hello")
+        .keys("Enter")
+        .type("world")
+        .keys("F2")
+        .then([&] { EXPECT_TRUE(shows("Save file as")) << term.screenText(); })
+        .type(path)
+        .keys("Enter");
     run();
     EXPECT_EQ(readFile(path), "hello\r\nworld");
     ASSERT_EQ(editors().size(), 1u);
@@ -173,8 +186,11 @@ TEST_F(App, QuittingAsksEachModifiedWindowFrontToBack) {
     auto w = editors();
     ASSERT_EQ(w.size(), 2u);
     // The front window answers No, the one behind Cancel: the program keeps running.
-    term.keys("Alt+X").then([&] { EXPECT_TRUE(shows("Save untitled file?")); }).keys("N")
-        .then([&] { EXPECT_TRUE(shows("Save untitled file?")); }).keys("Esc");
+    term.keys("Alt+X")
+        .then([&] { EXPECT_TRUE(shows("Save untitled file?")); })
+        .keys("N")
+        .then([&] { EXPECT_TRUE(shows("Save untitled file?")); })
+        .keys("Esc");
     run();
     EXPECT_EQ(editors().size(), 2u);
     EXPECT_FALSE(w[0]->documentEditor->modified);
@@ -228,8 +244,14 @@ TEST_F(App, CalculatorChosenTwiceGivesTwoCalculators) {
 TEST_F(App, SaveAllAndCloseAllVisitEveryWindow) {
     writeFile(dir / "a.txt", "A");
     writeFile(dir / "b.txt", "B");
-    term.keys("F3").type((dir / "a.txt").string()).keys("Enter").type("1")
-        .keys("F3").type((dir / "b.txt").string()).keys("Enter").type("2");
+    term.keys("F3")
+        .type((dir / "a.txt").string())
+        .keys("Enter")
+        .type("1")
+        .keys("F3")
+        .type((dir / "b.txt").string())
+        .keys("Enter")
+        .type("2");
     run();
     ASSERT_EQ(editors().size(), 2u);
     term.keys("Alt+F L");

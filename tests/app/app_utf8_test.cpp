@@ -64,8 +64,8 @@ struct Utf8App : ::testing::Test {
 };
 
 TEST_F(Utf8App, WideCharactersAndMarksAtTheRightEdge) {
-    auto* e = open("edge.txt", std::string(77, 'a') + "中z\n" + std::string(77, 'b') + "e" + acute + cedilla + "\n" +
-                                   std::string(76, 'c') + "中z\n");
+    auto* e = open("edge.txt", std::string(77, 'a') + "中z\n" + std::string(77, 'b') + "e" + acute +
+                                   cedilla + "\n" + std::string(76, 'c') + "中z\n");
     ASSERT_NE(e, nullptr);
     ASSERT_TRUE(e->utf8Text);
     // Column 77 is the last one shown: a wide character there is cut to a blank.
@@ -78,7 +78,8 @@ TEST_F(Utf8App, WideCharactersAndMarksAtTheRightEdge) {
     // One column earlier the wide character fits whole.
     EXPECT_EQ(term.cell(77, 4).ch, U'中');
     EXPECT_EQ(term.cell(78, 4).ch, wideTail);
-    EXPECT_NE(term.rowText(4).find(std::string(76, 'c') + "中"), std::string::npos) << term.rowText(4);
+    EXPECT_NE(term.rowText(4).find(std::string(76, 'c') + "中"), std::string::npos)
+        << term.rowText(4);
 }
 
 TEST_F(Utf8App, HorizontalScrollingCutsAWideCharacterToABlankAndTheIndicatorCountsCells) {

@@ -41,7 +41,8 @@ TEST_F(CommandLineFiles, OpenInTheOrderGivenWithTheFirstInFront) {
     writeFile(dir / "sub" / "b.txt", "beta\n");
     app->openAtStart({"a.txt", path("sub/b.txt"), "sub/../c.txt"});
     app->run();
-    EXPECT_EQ(openNames(), (std::vector<std::string>{path("a.txt"), path("sub/b.txt"), path("c.txt")}));
+    EXPECT_EQ(openNames(),
+              (std::vector<std::string>{path("a.txt"), path("sub/b.txt"), path("c.txt")}));
     auto* front = dynamic_cast<EditorWindow*>(app->desktop->current);
     ASSERT_NE(front, nullptr);
     EXPECT_EQ(front->documentEditor->fileName, path("a.txt"));
@@ -70,7 +71,9 @@ TEST_F(CommandLineFiles, AFileThatAnotherProgramCreatesMeanwhileIsNotOverwritten
     app->openAtStart({"new.txt"});
     term.type("mine").then([&] { writeFile(dir / "new.txt", "theirs\r\n"); });
     bool asked = false;
-    term.keys("F2").then([&] { asked = shows("changed on disk.") && shows("Overwrite it?"); }).keys("N");
+    term.keys("F2")
+        .then([&] { asked = shows("changed on disk.") && shows("Overwrite it?"); })
+        .keys("N");
     app->run();
     EXPECT_TRUE(asked) << term.screenText();
     EXPECT_EQ(readFile(dir / "new.txt"), "theirs\r\n");
@@ -87,11 +90,12 @@ TEST_F(CommandLineFiles, EachNameThatCannotBeOpenedGetsItsErrorBoxAndTheOthersSt
     app->openAtStart({"a.txt", "folder", "pipe", "b.txt", "locked"});
     for (const char* bad : {"folder", "pipe", "locked"}) {
         term.then([&, bad] {
-            // The screen is up behind the box.
-            EXPECT_TRUE(shows("F10 Menu"));
-            EXPECT_TRUE(shows("Error reading file")) << term.screenText();
-            EXPECT_TRUE(shows(path(bad) + ".")) << term.screenText();
-        }).keys("Enter");
+                // The screen is up behind the box.
+                EXPECT_TRUE(shows("F10 Menu"));
+                EXPECT_TRUE(shows("Error reading file")) << term.screenText();
+                EXPECT_TRUE(shows(path(bad) + ".")) << term.screenText();
+            })
+            .keys("Enter");
     }
     term.then([&] { EXPECT_FALSE(shows("Error")) << term.screenText(); });
     app->run();

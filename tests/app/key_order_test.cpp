@@ -21,19 +21,24 @@ struct Case {
     const char* after;     // one at a time again
     const char* text;      // the text then
     bool modified;
-    const char* onDisk;    // f.txt then
+    const char* onDisk;  // f.txt then
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const Case cases[] = {
-    {"CopyThenEndThenPaste", "Shift+Right Shift+Right", "Ctrl+Ins End", "Shift+Ins", "abcdefab", true, "abcdef"},
-    {"CopyEndAndPasteInOneRead", "Shift+Right Shift+Right", "Ctrl+Ins End Shift+Ins", "", "abcdefab", true, "abcdef"},
-    {"PasteThenHome", "Shift+Right Shift+Right Ctrl+Ins End", "Shift+Ins Home", "", "abcdefab", true, "abcdef"},
-    {"CutThenShiftLeft", "End Shift+Left Shift+Left", "Shift+Del Shift+Left", "", "abcd", true, "abcdef"},
+    {"CopyThenEndThenPaste", "Shift+Right Shift+Right", "Ctrl+Ins End", "Shift+Ins", "abcdefab",
+     true, "abcdef"},
+    {"CopyEndAndPasteInOneRead", "Shift+Right Shift+Right", "Ctrl+Ins End Shift+Ins", "",
+     "abcdefab", true, "abcdef"},
+    {"PasteThenHome", "Shift+Right Shift+Right Ctrl+Ins End", "Shift+Ins Home", "", "abcdefab",
+     true, "abcdef"},
+    {"CutThenShiftLeft", "End Shift+Left Shift+Left", "Shift+Del Shift+Left", "", "abcd", true,
+     "abcdef"},
     {"UndoThenLeft", "X Y", "Alt+Backspace Left", "", "abcdef", true, "abcdef"},
     {"SaveThenTyping", "1", "F2 x y", "", "1xyabcdef", true, "1abcdef"},
-    {"EditorPrefixesKeepTheirOrder", "Shift+Right Shift+Right", "Ctrl+K K End Ctrl+K C", "", "abcdefab", true, "abcdef"},
+    {"EditorPrefixesKeepTheirOrder", "Shift+Right Shift+Right", "Ctrl+K K End Ctrl+K C", "",
+     "abcdefab", true, "abcdef"},
     {"MenuThenTyping", "End Shift+Left", "Alt+E T x", "Home Shift+Ins", "fabcdex", true, "abcdef"},
 };
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/ioctl.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -44,7 +44,7 @@ Outcome runOnTerminal(const char* program, const std::vector<std::string>& args)
     if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return run;
     int errPipe[2];
     if (pipe(errPipe) != 0) return run;
-    termios before {};
+    termios before{};
     tcgetattr(slave, &before);
     const pid_t pid = fork();
     if (pid == 0) {
@@ -66,7 +66,7 @@ Outcome runOnTerminal(const char* program, const std::vector<std::string>& args)
     int status = 0;
     waitpid(pid, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    termios after {};
+    termios after{};
     tcgetattr(slave, &after);
     run.modesKept = std::memcmp(&before, &after, sizeof before) == 0;
     close(slave);
@@ -96,11 +96,23 @@ TEST(ProgramOptions, AnswerWithoutTouchingTheTerminal) {
     const std::string lorapadUsage = app::usageText();
     const Case cases[] = {
         {LORAPAD_BINARY, {"--help"}, 0, onTerminal(lorapadUsage), ""},
-        {LORAPAD_BINARY, {"notes.txt", "--version"}, 0, onTerminal(app::versionText(PROGRAM_VERSION)), ""},
-        {LORAPAD_BINARY, {"notes.txt", "--bogus"}, 2, "", "lorapad: unknown option '--bogus'\n" + lorapadUsage},
+        {LORAPAD_BINARY,
+         {"notes.txt", "--version"},
+         0,
+         onTerminal(app::versionText(PROGRAM_VERSION)),
+         ""},
+        {LORAPAD_BINARY,
+         {"notes.txt", "--bogus"},
+         2,
+         "",
+         "lorapad: unknown option '--bogus'\n" + lorapadUsage},
         {LORAPAD_BINARY, {"-x", "--help"}, 2, "", "lorapad: unknown option '-x'\n" + lorapadUsage},
         {BANNER_BINARY, {"--help"}, 0, onTerminal(banner::helpText()), ""},
-        {BANNER_BINARY, {"-x", "--version", "--help"}, 0, onTerminal(banner::versionText(PROGRAM_VERSION)), ""},
+        {BANNER_BINARY,
+         {"-x", "--version", "--help"},
+         0,
+         onTerminal(banner::versionText(PROGRAM_VERSION)),
+         ""},
     };
     for (const Case& c : cases) {
         std::string shown = c.program;

@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "../editor/editor_support.h"
+#include "../support/editor_globals.h"
 #include "../support/file_helpers.h"
+#include "../support/temp_dir.h"
 #include "app/editor_application.h"
 #include "editor/file_system.h"
 #include "editor/search_state.h"
@@ -28,8 +30,6 @@
 #include "platform/desktop.h"
 #include "platform/headless_backend.h"
 #include "platform/history.h"
-#include "../support/temp_dir.h"
-#include "../support/editor_globals.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -90,7 +90,8 @@ class Confined : public editor::PosixFileSystem {
 public:
     explicit Confined(std::string root) : root_(std::move(root)) {}
     int openat(int d, const char* p, int flags, mode_t mode) override {
-        if ((flags & (O_WRONLY | O_CREAT | O_TRUNC)) && !inside(test_support::pathAt(d, p))) return refuse();
+        if ((flags & (O_WRONLY | O_CREAT | O_TRUNC)) && !inside(test_support::pathAt(d, p)))
+            return refuse();
         return PosixFileSystem::openat(d, p, flags, mode);
     }
     int renameat(int da, const char* a, int db, const char* b) override {
@@ -99,7 +100,8 @@ public:
                    : refuse();
     }
     int unlinkat(int d, const char* p, int flags) override {
-        return inside(test_support::pathAt(d, p)) ? PosixFileSystem::unlinkat(d, p, flags) : refuse();
+        return inside(test_support::pathAt(d, p)) ? PosixFileSystem::unlinkat(d, p, flags)
+                                                  : refuse();
     }
 
 private:
@@ -120,11 +122,13 @@ private:
 // two-key commands. Alt+X (quit) is left out; the quit and shell commands are disabled anyway.
 std::vector<std::string> keyNames() {
     std::vector<std::string> out;
-    const char* named[] = {"Esc", "Enter", "Tab", "Backspace", "Space", "Ins", "Del", "Home", "End", "PgUp",
-                           "PgDn", "Up", "Down", "Left", "Right", "F1", "F2", "F3", "F4", "F5", "F6", "F7",
-                           "F8", "F9", "F10", "F11", "F12", "Pad0", "Pad5", "Pad-", "Pad+", "Pad."};
+    const char* named[] = {"Esc", "Enter", "Tab",  "Backspace", "Space", "Ins",  "Del",   "Home",
+                           "End", "PgUp",  "PgDn", "Up",        "Down",  "Left", "Right", "F1",
+                           "F2",  "F3",    "F4",   "F5",        "F6",    "F7",   "F8",    "F9",
+                           "F10", "F11",   "F12",  "Pad0",      "Pad5",  "Pad-", "Pad+",  "Pad."};
     for (const char* n : named)
-        for (const char* mod : {"", "Ctrl+", "Alt+", "Shift+", "Ctrl+Shift+"}) out.push_back(std::string(mod) + n);
+        for (const char* mod : {"", "Ctrl+", "Alt+", "Shift+", "Ctrl+Shift+"})
+            out.push_back(std::string(mod) + n);
     for (char c = 'A'; c <= 'Z'; ++c) {
         out.push_back(std::string("Ctrl+") + c);
         if (c != 'X') out.push_back(std::string("Alt+") + c);
@@ -133,10 +137,19 @@ std::vector<std::string> keyNames() {
     }
     for (char c = '0'; c <= '9'; ++c) out.push_back(std::string("Alt+") + c);
     // The menus' own paths, so that dialogs and windows open often.
-    for (const char* path : {"Alt+F N", "Alt+F O", "Alt+F S", "Alt+F A", "Alt+F L", "Alt+F C", "Alt+E U",
-                             "Alt+E T", "Alt+E C", "Alt+E P", "Alt+E L", "Alt+E S", "Alt+S F", "Alt+S R",
-                             "Alt+S S", "Alt+W T", "Alt+W A", "Alt+W O", "Alt+W S", "Alt+W Z", "Alt+W N",
-                             "Alt+W P", "Alt+W C", "Alt+W L", "F10 Down Enter", "F10 Right Right Enter"})
+    for (const char* path : {"Alt+F N",        "Alt+F O",
+                             "Alt+F S",        "Alt+F A",
+                             "Alt+F L",        "Alt+F C",
+                             "Alt+E U",        "Alt+E T",
+                             "Alt+E C",        "Alt+E P",
+                             "Alt+E L",        "Alt+E S",
+                             "Alt+S F",        "Alt+S R",
+                             "Alt+S S",        "Alt+W T",
+                             "Alt+W A",        "Alt+W O",
+                             "Alt+W S",        "Alt+W Z",
+                             "Alt+W N",        "Alt+W P",
+                             "Alt+W C",        "Alt+W L",
+                             "F10 Down Enter", "F10 Right Right Enter"})
         for (int i = 0; i < 6; ++i) out.push_back(path);
     return out;
 }
@@ -154,10 +167,12 @@ public:
 
 private:
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
-    Point anywhere(const HeadlessBackend& t) { return {pick(-1, t.size().x), pick(-1, t.size().y)}; }
+    Point anywhere(const HeadlessBackend& t) {
+        return {pick(-1, t.size().x), pick(-1, t.size().y)};
+    }
     std::string text(int maxLength) {
-        static const char* pieces[] = {"a", "b", "q", "Z", " ", "1", "+", "=", "*", ".", "-", "find", "\t",
-                                       "\xC3\xA9", "x", "*.TXT", "..", "A"};
+        static const char* pieces[] = {"a", "b", "q",    "Z",  " ",        "1", "+",     "=",  "*",
+                                       ".", "-", "find", "\t", "\xC3\xA9", "x", "*.TXT", "..", "A"};
         std::string s;
         for (int k = pick(1, maxLength); k > 0; --k) s += pieces[pick(0, std::size(pieces) - 1)];
         return s;
@@ -165,12 +180,22 @@ private:
 
     int one(HeadlessBackend& t) {
         switch (pick(0, 19)) {
-            case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 7: {
-                const std::string& k = keys_[static_cast<std::size_t>(pick(0, static_cast<int>(keys_.size()) - 1))];
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+            case 4:
+            case 5:
+            case 6:
+            case 7: {
+                const std::string& k =
+                    keys_[static_cast<std::size_t>(pick(0, static_cast<int>(keys_.size()) - 1))];
                 t.keys(k);
                 return 1 + static_cast<int>(std::count(k.begin(), k.end(), ' '));
             }
-            case 8: case 9: case 10: {
+            case 8:
+            case 9:
+            case 10: {
                 std::string s = text(8);
                 t.type(s);
                 return static_cast<int>(s.size());
@@ -181,7 +206,8 @@ private:
                 t.paste(s);
                 return 1;
             }
-            case 12: case 13:
+            case 12:
+            case 13:
                 t.click(anywhere(t), static_cast<std::uint8_t>(pick(0, 3) == 0 ? 0x03 : 0));
                 return 2;
             case 14: {
@@ -197,9 +223,7 @@ private:
                 if (pick(0, 9) != 0) t.mouseUp(p);
                 return 2 + moves;
             }
-            case 15:
-                t.wheel(anywhere(t), pick(-3, 3));
-                return 1;
+            case 15: t.wheel(anywhere(t), pick(-3, 3)); return 1;
             case 16:
                 if (pick(0, 3) == 0) {
                     t.resize({pick(20, 132), pick(5, 50)});
@@ -207,9 +231,7 @@ private:
                 }
                 t.advance(pick(0, 900));
                 return 1;
-            case 17:
-                t.keys(pick(0, 1) ? "Esc" : "Enter");
-                return 1;
+            case 17: t.keys(pick(0, 1) ? "Esc" : "Enter"); return 1;
             default:
                 // A double click now and then.
                 {
@@ -241,7 +263,8 @@ struct Reliability : ::testing::Test {
 // each measurement, so the figures compare.
 void settle(EditorApplication& app, HeadlessBackend& term) {
     for (Window* w : app.windowsFrontToBack())
-        if (auto* e = dynamic_cast<editor::EditorWindow*>(w); e && e->documentEditor) e->documentEditor->modified = false;
+        if (auto* e = dynamic_cast<editor::EditorWindow*>(w); e && e->documentEditor)
+            e->documentEditor->modified = false;
     app.closeAll();
     if (editor::clipboardEditor) {
         // Its buffer keeps the capacity of the largest text it held until it is trimmed.
@@ -273,17 +296,21 @@ TEST_F(Reliability, RandomEventsLeaveNoFaultAndMemoryFlat) {
             ::setenv("GLIBC_TUNABLES", "glibc.malloc.tcache_count=0", 1);
             ::setenv("LORAPAD_NO_TCACHE", "1", 1);
             ::execl("/proc/self/exe", "/proc/self/exe",
-                    "--gtest_filter=Reliability.RandomEventsLeaveNoFaultAndMemoryFlat", static_cast<char*>(nullptr));
+                    "--gtest_filter=Reliability.RandomEventsLeaveNoFaultAndMemoryFlat",
+                    static_cast<char*>(nullptr));
             std::_Exit(127);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run without the cache failed";
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "the run without the cache failed";
         return;
     }
     Confined confined(dir.string());
     editor::setFileSystem(&confined);
-    const long total = std::getenv("LORAPAD_EVENTS") ? std::atol(std::getenv("LORAPAD_EVENTS")) : longRun() ? 1000000 : 60000;
+    const long total = std::getenv("LORAPAD_EVENTS") ? std::atol(std::getenv("LORAPAD_EVENTS"))
+                       : longRun()                   ? 1000000
+                                                     : 60000;
     const long firstMark = 10000;
     const int batch = 200;
     HeadlessBackend term({80, 25});
@@ -319,8 +346,8 @@ TEST_F(Reliability, RandomEventsLeaveNoFaultAndMemoryFlat) {
     }
     settle(*app, term);
     const std::size_t heapAtEnd = heapInUse(), rssAtEnd = residentBytes();
-    std::printf("[ figures  ] %ld events, seed %u; heap %zu -> %zu bytes, RSS %zu -> %zu bytes\n", events, seed(),
-                heapAtMark, heapAtEnd, rssAtMark, rssAtEnd);
+    std::printf("[ figures  ] %ld events, seed %u; heap %zu -> %zu bytes, RSS %zu -> %zu bytes\n",
+                events, seed(), heapAtMark, heapAtEnd, rssAtMark, rssAtEnd);
     // Within 1%, and a page or two of slack for the allocator's own bookkeeping.
     EXPECT_LE(heapAtEnd, heapAtMark + heapAtMark / 100 + 8192);
 #ifndef LORAPAD_ASAN

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "../editor/editor_model.h"
 #include "../editor/editor_support.h"
+#include "../support/editor_globals.h"
+#include "../support/temp_dir.h"
 #include "app/editor_application.h"
 #include "editor/search_state.h"
 #include "platform/desktop.h"
 #include "platform/headless_backend.h"
-#include "../editor/editor_model.h"
-#include "../support/temp_dir.h"
-#include "../support/editor_globals.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -34,8 +34,8 @@ namespace {
 using editor_test::agree;
 using editor_test::Model;
 
-
-std::string replaceAllFrom(const std::string& text, std::size_t from, const std::string& find, const std::string& with) {
+std::string replaceAllFrom(const std::string& text, std::size_t from, const std::string& find,
+                           const std::string& with) {
     std::string out = text.substr(0, from);
     std::size_t p = from;
     for (;;) {
@@ -67,7 +67,8 @@ struct Session {
     std::vector<DocumentEditor*> editors() const {
         std::vector<DocumentEditor*> out;
         for (Window* w : app->windowsFrontToBack())
-            if (auto* e = dynamic_cast<editor::EditorWindow*>(w); e && w != app->clipboardWindow) out.push_back(e->documentEditor);
+            if (auto* e = dynamic_cast<editor::EditorWindow*>(w); e && w != app->clipboardWindow)
+                out.push_back(e->documentEditor);
         return out;
     }
     DocumentEditor* current() const {
@@ -99,8 +100,8 @@ struct Session {
             if (o != e) others.push_back({o, textOf(*o)});
         const bool extend = e->selecting;
         const std::size_t c = m.cursor;
-        bool checkModel = true;     // the model knows the outcome exactly
-        bool textStays = false;     // else: at least the text must not change
+        bool checkModel = true;  // the model knows the outcome exactly
+        bool textStays = false;  // else: at least the text must not change
         std::string what;
 
         auto key = [&](const char* name, bool shift) {
@@ -109,9 +110,15 @@ struct Session {
             play();
         };
         int kind = pick(0, 39);
-        if (e->isClipboard() && kind >= 20 && kind <= 24) kind = 0;  // the clipboard does not copy into itself
+        if (e->isClipboard() && kind >= 20 && kind <= 24)
+            kind = 0;  // the clipboard does not copy into itself
         switch (kind) {
-            case 0: case 1: case 2: case 3: case 4: case 5: {
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+            case 4:
+            case 5: {
                 std::string s = printable(6);
                 what = "type \"" + s + "\"";
                 term.type(s);
@@ -128,7 +135,8 @@ struct Session {
                 m.insert(converted);
                 break;
             }
-            case 7: case 8:
+            case 7:
+            case 8:
                 key("Enter", false);
                 m.lineBreak(e->autoIndent);
                 break;
@@ -155,10 +163,14 @@ struct Session {
                 else
                     m.deleteRange(m.lineStart(c), c, false);
                 break;
-            case 14: case 15: case 16: case 17: {
+            case 14:
+            case 15:
+            case 16:
+            case 17: {
                 // Cursor keys, with and without Shift.
-                static const char* names[] = {"Left", "Right", "Home", "End", "Up", "Down", "Ctrl+Left",
-                                              "Ctrl+Right", "Ctrl+PgUp", "Ctrl+PgDn", "PgUp", "PgDn"};
+                static const char* names[] = {"Left",      "Right",     "Home",      "End",
+                                              "Up",        "Down",      "Ctrl+Left", "Ctrl+Right",
+                                              "Ctrl+PgUp", "Ctrl+PgDn", "PgUp",      "PgDn"};
                 int k = pick(0, std::size(names) - 1);
                 bool shift = pick(0, 2) == 0;
                 key(names[k], shift);
@@ -179,12 +191,15 @@ struct Session {
                 m.moveCursor(to, shift || extend);
                 break;
             }
-            case 18: case 19:
+            case 18:
+            case 19:
                 key(pick(0, 1) ? "Ctrl+U" : "Alt+Backspace", false);
-                if (what == "Alt+Backspace" && m.deleted.empty() && m.inserted == 0) break;  // greyed: nothing
+                if (what == "Alt+Backspace" && m.deleted.empty() && m.inserted == 0)
+                    break;  // greyed: nothing
                 m.undo();
                 break;
-            case 20: case 21:
+            case 20:
+            case 21:
                 key(pick(0, 1) ? "Ctrl+Ins" : "Ctrl+K K", false);
                 cm.replace(m.selected(), false, true);
                 break;
@@ -192,7 +207,8 @@ struct Session {
                 key(pick(0, 1) ? "Shift+Del" : "Ctrl+K Y", false);
                 if (cm.replace(m.selected(), false, true)) m.deleteSelection();
                 break;
-            case 23: case 24:
+            case 23:
+            case 24:
                 key(pick(0, 1) ? "Shift+Ins" : "Ctrl+K C", false);
                 m.insert(cm.selected());
                 break;
@@ -206,19 +222,24 @@ struct Session {
                 static const char* withs[] = {"", "Q", "QQQ", "\r\n", "-"};
                 editor::findText = finds[pick(0, std::size(finds) - 1)];
                 editor::replaceText = withs[pick(0, std::size(withs) - 1)];
-                editor::editorFlags = static_cast<std::uint16_t>(editor::flagBackupFiles | editor::flagCaseSensitive |
-                                                                 editor::flagReplaceAll | editor::flagDoReplace);
+                editor::editorFlags =
+                    static_cast<std::uint16_t>(editor::flagBackupFiles | editor::flagCaseSensitive |
+                                               editor::flagReplaceAll | editor::flagDoReplace);
                 what = "replace all \"" + editor::findText + "\"";
                 term.keys("Ctrl+L").then([this] {
-                    if (term.screenText().find("Search string") != std::string::npos) term.keys("Enter");
+                    if (term.screenText().find("Search string") != std::string::npos)
+                        term.keys("Enter");
                 });
                 play();
                 checkModel = false;
-                std::string expected = replaceAllFrom(m.text, c, editor::findText, editor::replaceText);
+                std::string expected =
+                    replaceAllFrom(m.text, c, editor::findText, editor::replaceText);
                 if (textOf(*e) != expected && textOf(*e) != m.text)
-                    return ::testing::AssertionFailure() << what << ": the text is neither the replaced one nor the old one";
+                    return ::testing::AssertionFailure()
+                           << what << ": the text is neither the replaced one nor the old one";
                 if (expected != m.text && textOf(*e) != expected)
-                    return ::testing::AssertionFailure() << what << ": not every match was replaced";
+                    return ::testing::AssertionFailure()
+                           << what << ": not every match was replaced";
                 editor::editorFlags = editor::initialEditorFlags;
                 break;
             }
@@ -226,7 +247,8 @@ struct Session {
                 // The Find dialog, typed as a user would; a match is selected.
                 std::string needle = pick(0, 1) ? "ab" : "x";
                 what = "find \"" + needle + "\"";
-                editor::editorFlags = static_cast<std::uint16_t>(editor::flagBackupFiles | editor::flagCaseSensitive);
+                editor::editorFlags =
+                    static_cast<std::uint16_t>(editor::flagBackupFiles | editor::flagCaseSensitive);
                 bool notFound = false;
                 std::string seen;
                 term.keys("Alt+S F").type(needle).keys("Enter").then([this, &notFound, &seen] {
@@ -238,21 +260,28 @@ struct Session {
                 editor::editorFlags = editor::initialEditorFlags;
                 checkModel = false;
                 textStays = true;
-                if (notFound && m.text.find(needle) != std::string::npos && m.text.find(needle, c) != std::string::npos)
-                    return ::testing::AssertionFailure() << what << ": a match after the cursor was not found";
-                if (!notFound &&
-                    textOf(*e).substr(e->selectionStart, e->selectionEnd - e->selectionStart) != needle)
-                    return ::testing::AssertionFailure() << what << ": the selection is no match: \""
-                                                         << textOf(*e).substr(e->selectionStart, e->selectionEnd - e->selectionStart)
-                                                         << "\", searched for \"" << editor::findText << "\", selection was "
-                                                         << m.selStart << ".." << m.selEnd << "\n" << seen;
+                if (notFound && m.text.find(needle) != std::string::npos &&
+                    m.text.find(needle, c) != std::string::npos)
+                    return ::testing::AssertionFailure()
+                           << what << ": a match after the cursor was not found";
+                if (!notFound && textOf(*e).substr(e->selectionStart,
+                                                   e->selectionEnd - e->selectionStart) != needle)
+                    return ::testing::AssertionFailure()
+                           << what << ": the selection is no match: \""
+                           << textOf(*e).substr(e->selectionStart,
+                                                e->selectionEnd - e->selectionStart)
+                           << "\", searched for \"" << editor::findText << "\", selection was "
+                           << m.selStart << ".." << m.selEnd << "\n"
+                           << seen;
                 break;
             }
-            case 28: case 29: {
+            case 28:
+            case 29: {
                 // A press in the text, perhaps with a drag: the text stays, the cursor moves.
                 Rect r = e->getBounds();
                 Point origin = e->makeGlobal({0, 0});
-                Point p{origin.x + pick(0, r.b.x - r.a.x - 1), origin.y + pick(0, r.b.y - r.a.y - 1)};
+                Point p{origin.x + pick(0, r.b.x - r.a.x - 1),
+                        origin.y + pick(0, r.b.y - r.a.y - 1)};
                 what = "mouse";
                 term.mouseDown(p);
                 for (int n = pick(0, 4); n > 0; --n) {
@@ -271,12 +300,11 @@ struct Session {
                 term.wheel(e->makeGlobal({1, 1}), pick(-3, 3));
                 play();
                 break;
-            case 31:
-                key(pick(0, 1) ? "Ins" : "Ctrl+O", false);
-                break;
+            case 31: key(pick(0, 1) ? "Ins" : "Ctrl+O", false); break;
             case 32:
                 key(pick(0, 1) ? "Ctrl+K B" : "Ctrl+K H", false);
-                checkModel = false;  // the block's ends and the selection flag follow their own rules
+                checkModel =
+                    false;  // the block's ends and the selection flag follow their own rules
                 textStays = true;
                 break;
             case 33:
@@ -301,7 +329,8 @@ struct Session {
                 std::string s = printable(3);
                 what = "typed over a selection";
                 m.moveCursor(static_cast<std::size_t>(pick(0, static_cast<int>(m.size()))), true);
-                e->setSelection(static_cast<std::uint16_t>(m.selStart), static_cast<std::uint16_t>(m.selEnd),
+                e->setSelection(static_cast<std::uint16_t>(m.selStart),
+                                static_cast<std::uint16_t>(m.selEnd),
                                 m.cursor == m.selStart && m.selStart != m.selEnd);
                 m = Model::of(*e);
                 term.type(s);
@@ -310,14 +339,16 @@ struct Session {
                 break;
             }
         }
-        if (!term.scriptDone()) return ::testing::AssertionFailure() << what << ": the script did not run out";
+        if (!term.scriptDone())
+            return ::testing::AssertionFailure() << what << ": the script did not run out";
         if (checkModel) {
             if (auto r = agree(*e, m); !r) return r << " after " << what;
             if (e != clip) {
                 if (auto r = agree(*clip, cm); !r) return r << " in the clipboard after " << what;
             }
         } else {
-            if (textStays && textOf(*e) != m.text) return ::testing::AssertionFailure() << what << " changed the text";
+            if (textStays && textOf(*e) != m.text)
+                return ::testing::AssertionFailure() << what << " changed the text";
             if (auto r = editor_test::checkInvariants(*e, true); !r) return r << " after " << what;
         }
         for (auto& [o, text] : others) {
@@ -334,9 +365,11 @@ TEST(ReliabilityEditor, RandomStepsThroughTheApplicationAgreeWithTheModel) {
     const char* longRun = std::getenv("LORAPAD_LONG");
     const bool isLong = longRun != nullptr && std::string(longRun) == "1";
     std::vector<unsigned> seeds{11, 12, 13};
-    if (const char* one = std::getenv("LORAPAD_SEED")) seeds = {static_cast<unsigned>(std::strtoul(one, nullptr, 10))};
+    if (const char* one = std::getenv("LORAPAD_SEED"))
+        seeds = {static_cast<unsigned>(std::strtoul(one, nullptr, 10))};
     const long wanted = isLong ? 1000000 : 40000;
-    const long steps = (wanted + static_cast<long>(seeds.size()) - 1) / static_cast<long>(seeds.size());
+    const long steps =
+        (wanted + static_cast<long>(seeds.size()) - 1) / static_cast<long>(seeds.size());
     editor_test::MemoryLimits limits;
     long total = 0;
     for (unsigned seed : seeds) {

@@ -79,7 +79,10 @@ struct Signals : ::testing::Test {
         term.reset();
         editor::setFileSystem(nullptr);
         Program::exitProcess = savedExit;
-        if (hadHome) ::setenv("HOME", savedHome.c_str(), 1); else ::unsetenv("HOME");
+        if (hadHome)
+            ::setenv("HOME", savedHome.c_str(), 1);
+        else
+            ::unsetenv("HOME");
         fs::current_path(savedCwd);
         fs::remove_all(dir);
     }
@@ -110,9 +113,14 @@ const State states[] = {
     {"a message box open", [](HeadlessBackend& t) { t.keys("Alt+W O"); }, "Save untitled file?"},
     {"a menu open", [](HeadlessBackend& t) { t.keys("Alt+W"); }, "Cascade"},
     {"a window being dragged",
-     [](HeadlessBackend& t) { t.keys("Alt+W T").mouseDown({20, 1}).mouseMove({25, 4}).mouseMove({30, 6}); }, "untitled"},
-    {"a window being resized", [](HeadlessBackend& t) { t.keys("Ctrl+F5 Left Left Up"); }, "untitled"},
-    {"the calculator open", [](HeadlessBackend& t) { t.keys("Alt+W L").type("12+3"); }, "Calculator"},
+     [](HeadlessBackend& t) {
+         t.keys("Alt+W T").mouseDown({20, 1}).mouseMove({25, 4}).mouseMove({30, 6});
+     },
+     "untitled"},
+    {"a window being resized", [](HeadlessBackend& t) { t.keys("Ctrl+F5 Left Left Up"); },
+     "untitled"},
+    {"the calculator open", [](HeadlessBackend& t) { t.keys("Alt+W L").type("12+3"); },
+     "Calculator"},
 };
 
 TEST_F(Signals, EveryModifiedTextIsRecoveredWhateverIsOpen) {
@@ -123,8 +131,10 @@ TEST_F(Signals, EveryModifiedTextIsRecoveredWhateverIsOpen) {
             openWork();
             s.enter(*term);
             term->then([&] {
-                EXPECT_NE(term->screenText().find(s.onScreen), std::string::npos) << term->screenText();
-            }).signal(sig);
+                    EXPECT_NE(term->screenText().find(s.onScreen), std::string::npos)
+                        << term->screenText();
+                })
+                .signal(sig);
             app->run();
             EXPECT_EQ(exitCodes, std::vector<int>{128 + sig});
             EXPECT_TRUE(term->isShutDown());
@@ -173,7 +183,12 @@ TEST_F(Signals, RecoveryNeverOverwritesAndFallsBackToHome) {
 TEST_F(Signals, AUnixTextIsRecoveredWithItsLineFeeds) {
     writeFile(dir / "work" / "u.txt", "one\ntwo\n");
     start();
-    term->keys("F3").type((dir / "work" / "u.txt").string()).keys("Enter").keys("Ctrl+PgDn").type("three").keys("Enter");
+    term->keys("F3")
+        .type((dir / "work" / "u.txt").string())
+        .keys("Enter")
+        .keys("Ctrl+PgDn")
+        .type("three")
+        .keys("Enter");
     term->keys("Alt+S R").type("x");  // the Replace dialog stays open
     term->signal(SIGINT);
     app->run();

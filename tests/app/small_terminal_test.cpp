@@ -28,10 +28,31 @@ struct Case {
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const Case cases[] = {
-    {"1x1", {{1, 1}}},   {"1x2", {{1, 2}}},   {"1x3", {{1, 3}}},   {"1x25", {{1, 25}}},
-    {"2x2", {{2, 2}}},   {"3x3", {{3, 3}}},   {"10x3", {{10, 3}}}, {"80x1", {{80, 1}}},
-    {"80x2", {{80, 2}}}, {"80x3", {{80, 3}}}, {"3x1", {{3, 1}}},   {"2x1", {{2, 1}}},
-    {"AllInTurn", {{1, 1}, {1, 2}, {1, 3}, {1, 25}, {2, 2}, {3, 3}, {10, 3}, {80, 1}, {80, 2}, {80, 3}, {3, 1}, {2, 1}}},
+    {"1x1", {{1, 1}}},
+    {"1x2", {{1, 2}}},
+    {"1x3", {{1, 3}}},
+    {"1x25", {{1, 25}}},
+    {"2x2", {{2, 2}}},
+    {"3x3", {{3, 3}}},
+    {"10x3", {{10, 3}}},
+    {"80x1", {{80, 1}}},
+    {"80x2", {{80, 2}}},
+    {"80x3", {{80, 3}}},
+    {"3x1", {{3, 1}}},
+    {"2x1", {{2, 1}}},
+    {"AllInTurn",
+     {{1, 1},
+      {1, 2},
+      {1, 3},
+      {1, 25},
+      {2, 2},
+      {3, 3},
+      {10, 3},
+      {80, 1},
+      {80, 2},
+      {80, 3},
+      {3, 1},
+      {2, 1}}},
 };
 
 class SmallTerminal : public ::testing::TestWithParam<Case>, protected app_test::AppSession {};
@@ -40,7 +61,8 @@ TEST_P(SmallTerminal, GrowingBackRestoresTheWindowsExactly) {
     std::vector<Rect> boundsBefore, boundsAfter;
     std::string screenBefore, dialogBefore, screenAfter, dialogAfter, typedBefore, typedAfter;
     platform::CursorState cursorBefore, cursorAfter;
-    auto record = [&](std::vector<Rect>& bounds, std::string& screen, platform::CursorState& cursor) {
+    auto record = [&](std::vector<Rect>& bounds, std::string& screen,
+                      platform::CursorState& cursor) {
         term.then([&] {
             bounds.clear();
             collectBounds(app.get(), bounds);

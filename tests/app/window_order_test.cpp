@@ -18,15 +18,17 @@ struct Case {
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const Case cases[] = {
-    {"NextBetweenTwoFullWindows", {"Alt+F N f i r s t", "Alt+F N s e c o n d", "F6", "F6", "Shift+F6"}},
+    {"NextBetweenTwoFullWindows",
+     {"Alt+F N f i r s t", "Alt+F N s e c o n d", "F6", "F6", "Shift+F6"}},
     {"NextAfterCascade", {"Alt+F N f i r s t", "Alt+F N s e c o n d", "Alt+W A", "F6", "F6"}},
     {"NextFromACalculatorOverAnEditor", {"Alt+F N t e x t", "Alt+W L", "F6", "F6", "Shift+F6"}},
     {"NextFromAZoomedTile", {"Alt+F N o n e", "Alt+F N t w o", "Alt+W T", "F5", "F6", "F6", "F5"}},
     {"ClicksCloseAndZoomAmongTiles",
-     {"Alt+F N o n e", "Alt+F N t w o", "Alt+W L", "Alt+W T", "click 60 10", "click 10 5",
-      "F6", "Alt+W A", "F5", "F6", "Alt+F3", "F6", "Alt+F3"}},
+     {"Alt+F N o n e", "Alt+F N t w o", "Alt+W L", "Alt+W T", "click 60 10", "click 10 5", "F6",
+      "Alt+W A", "F5", "F6", "Alt+F3", "F6", "Alt+F3"}},
     {"ThreeWindowsRoundTheCycle",
-     {"Alt+F N a", "Alt+F N b", "Alt+F N c", "Alt+W A", "F6", "F6", "F6", "Shift+F6", "Shift+F6", "Alt+W T", "F6"}},
+     {"Alt+F N a", "Alt+F N b", "Alt+F N c", "Alt+W A", "F6", "F6", "F6", "Shift+F6", "Shift+F6",
+      "Alt+W T", "F6"}},
 };
 
 class WindowOrder : public ::testing::TestWithParam<Case>, protected app_test::AppSession {};

@@ -38,7 +38,7 @@ struct DecodeCase {
     const char* name;
     std::vector<std::uint8_t> image;
     std::vector<CellRun> expected;  // later runs overwrite earlier ones; the rest stays untouched
-    int length = -1;            // -1: the whole image
+    int length = -1;                // -1: the whole image
 };
 
 std::vector<std::uint8_t> rowCodes(int count, std::vector<std::uint8_t> after) {
@@ -55,36 +55,49 @@ const std::vector<DecodeCase> decodeCases = {
     {"character run may repeat a command byte", {0x0E, 0x1A, 0x02, 0x18}, {{0, 3, 0x18, 0x0E}}},
     {"runs go on into the next row", {0x02, 0x1A, 89, '='}, {{0, 90, '=', 0x02}}},
     {"attribute starts at 0", {'a'}, {{0, 1, 'a', 0x00}}},
-    {"characters 0x20 to 0xFF are themselves", {0x0F, 0x20, 0x7F, 0xFF},
+    {"characters 0x20 to 0xFF are themselves",
+     {0x0F, 0x20, 0x7F, 0xFF},
      {{0, 1, 0x20, 0x0F}, {1, 1, 0x7F, 0x0F}, {2, 1, 0xFF, 0x0F}}},
-    {"0x18 after a partial row goes to the next row's start", {0x0F, 'a', 'b', 0x18, 'c'},
+    {"0x18 after a partial row goes to the next row's start",
+     {0x0F, 'a', 'b', 0x18, 'c'},
      {{0, 1, 'a', 0x0F}, {1, 1, 'b', 0x0F}, {80, 1, 'c', 0x0F}}},
-    {"several 0x18 skip rows, which keep what was there", {0x0F, 'a', 0x18, 0x18, 0x18, 'b'},
+    {"several 0x18 skip rows, which keep what was there",
+     {0x0F, 'a', 0x18, 0x18, 0x18, 'b'},
      {{0, 1, 'a', 0x0F}, {240, 1, 'b', 0x0F}}},
     {"0x18 counts from the kept row start, not from where a run wrapped to",
-     {0x0F, 0x1A, 99, 'w', 0x18, 'z'}, {{0, 100, 'w', 0x0F}, {80, 1, 'z', 0x0F}}},
-    {"foreground keeps background and blink", {0x1B, 0x14, 0x02, 'a', 0x0E, 'b'},
+     {0x0F, 0x1A, 99, 'w', 0x18, 'z'},
+     {{0, 100, 'w', 0x0F}, {80, 1, 'z', 0x0F}}},
+    {"foreground keeps background and blink",
+     {0x1B, 0x14, 0x02, 'a', 0x0E, 'b'},
      {{0, 1, 'a', 0xC2}, {1, 1, 'b', 0xCE}}},
-    {"background keeps foreground and blink", {0x0E, 0x1B, 0x13, 'a', 0x17, 'b', 0x10, 'c'},
+    {"background keeps foreground and blink",
+     {0x0E, 0x1B, 0x13, 'a', 0x17, 'b', 0x10, 'c'},
      {{0, 1, 'a', 0xBE}, {1, 1, 'b', 0xFE}, {2, 1, 'c', 0x8E}}},
-    {"0x1B twice leaves blink as it was", {0x0A, 0x1B, 0x1B, 'a', 0x1B, 'b'},
+    {"0x1B twice leaves blink as it was",
+     {0x0A, 0x1B, 0x1B, 'a', 0x1B, 'b'},
      {{0, 1, 'a', 0x0A}, {1, 1, 'b', 0x8A}}},
-    {"0x1C to 0x1F draw and change nothing", {0x0A, 'a', 0x1C, 0x1D, 0x1E, 0x1F, 'b'},
+    {"0x1C to 0x1F draw and change nothing",
+     {0x0A, 'a', 0x1C, 0x1D, 0x1E, 0x1F, 'b'},
      {{0, 1, 'a', 0x0A}, {1, 1, 'b', 0x0A}}},
-    {"blank runs use the current attribute", {0x1B, 0x15, 0x03, 0x19, 0x01},
-     {{0, 2, ' ', 0xD3}}},
+    {"blank runs use the current attribute", {0x1B, 0x15, 0x03, 0x19, 0x01}, {{0, 2, ' ', 0xD3}}},
     {"length 0 draws nothing", {0x0F, 'a', 'b'}, {}, 0},
-    {"length counts bytes, not cells", {0x0F, 'a', 'b', 'c'}, {{0, 2, 'a', 0x0F}, {1, 1, 'b', 0x0F}}, 3},
+    {"length counts bytes, not cells",
+     {0x0F, 'a', 'b', 'c'},
+     {{0, 2, 'a', 0x0F}, {1, 1, 'b', 0x0F}},
+     3},
     {"a blank run without its count ends decoding", {0x0F, 'a', 0x19}, {{0, 1, 'a', 0x0F}}},
-    {"a character run without its character ends decoding", {0x0F, 'a', 0x1A, 0x05},
+    {"a character run without its character ends decoding",
+     {0x0F, 'a', 0x1A, 0x05},
      {{0, 1, 'a', 0x0F}}},
-    {"a run past the last cell stops there", rowCodes(24, {0x0F, 0x1A, 0xFF, 'e'}),
+    {"a run past the last cell stops there",
+     rowCodes(24, {0x0F, 0x1A, 0xFF, 'e'}),
      {{1920, 80, 'e', 0x0F}}},
-    {"a blank run past the last cell stops there", rowCodes(24, {0x0F, 'x', 0x19, 0xFF}),
+    {"a blank run past the last cell stops there",
+     rowCodes(24, {0x0F, 'x', 0x19, 0xFF}),
      {{1920, 1, 'x', 0x0F}, {1921, 79, ' ', 0x0F}}},
-    {"rows past the last one write nothing", rowCodes(25, {0x0F, 'x', 0x19, 0xFF, 0x18, 'y'}),
-     {}},
-    {"the last cell itself is written", rowCodes(24, {0x0F, 0x19, 78, '!'}),
+    {"rows past the last one write nothing", rowCodes(25, {0x0F, 'x', 0x19, 0xFF, 0x18, 'y'}), {}},
+    {"the last cell itself is written",
+     rowCodes(24, {0x0F, 0x19, 78, '!'}),
      {{1920, 79, ' ', 0x0F}, {1999, 1, '!', 0x0F}}},
 };
 
@@ -114,8 +127,8 @@ TEST(DrawCrunchedScreen, DecodesEachCommandAsTheFormatSays) {
 TEST(DrawCrunchedScreen, ReportsWhereDecodingEnded) {
     const std::vector<std::uint8_t> image = {0x0F, 'a', 0x18, 0x1B, 0x14, 'b', 'c'};
     GuardedScreen guarded;
-    const CrunchedEnd end =
-        drawCrunchedScreen(image.data(), guarded.screen(), static_cast<std::uint16_t>(image.size()));
+    const CrunchedEnd end = drawCrunchedScreen(image.data(), guarded.screen(),
+                                               static_cast<std::uint16_t>(image.size()));
     EXPECT_EQ(end.rowStart, 80u);
     EXPECT_EQ(end.position, 82u);
     EXPECT_EQ(end.attribute, 0xCF);
@@ -173,10 +186,12 @@ TEST(DrawCrunchedScreen, RandomImagesMatchTheFormatAndStayInside) {
     for (int round = 0; round < 400; ++round) {
         std::vector<std::uint8_t> image(static_cast<std::size_t>(lengthOf(random)));
         for (std::uint8_t& byte : image) {
-            byte = static_cast<std::uint8_t>(command(random) ? commandByte(random) : anyByte(random));
+            byte =
+                static_cast<std::uint8_t>(command(random) ? commandByte(random) : anyByte(random));
         }
         GuardedScreen guarded;
-        drawCrunchedScreen(image.data(), guarded.screen(), static_cast<std::uint16_t>(image.size()));
+        drawCrunchedScreen(image.data(), guarded.screen(),
+                           static_cast<std::uint16_t>(image.size()));
         ASSERT_TRUE(guarded.guardsIntact()) << "round " << round;
 
         std::vector<Cell> expected(screenCells, untouched);
@@ -184,7 +199,8 @@ TEST(DrawCrunchedScreen, RandomImagesMatchTheFormatAndStayInside) {
             if (position < screenCells) expected[position] = cell;
         }
         const std::span<Cell> screen = guarded.screen();
-        ASSERT_TRUE(std::equal(screen.begin(), screen.end(), expected.begin())) << "round " << round;
+        ASSERT_TRUE(std::equal(screen.begin(), screen.end(), expected.begin()))
+            << "round " << round;
     }
 }
 

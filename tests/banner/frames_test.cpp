@@ -37,13 +37,16 @@ struct Decoded {
         return shown;
     }
     bool written(int row, int column) const { return at(row, column) != untouched; }
-    char character(int row, int column) const { return static_cast<char>(at(row, column).character); }
+    char character(int row, int column) const {
+        return static_cast<char>(at(row, column).character);
+    }
 };
 
 Decoded decode(const BannerFrame& frame) {
     Decoded decoded;
-    decoded.end = drawCrunchedScreen(frame.image.data(), std::span(decoded.cells).first(screenCells),
-                                     static_cast<std::uint16_t>(frame.image.size()));
+    decoded.end =
+        drawCrunchedScreen(frame.image.data(), std::span(decoded.cells).first(screenCells),
+                           static_cast<std::uint16_t>(frame.image.size()));
     return decoded;
 }
 
@@ -54,8 +57,9 @@ std::vector<Decoded> decodeAll() {
 }
 
 std::string readPictureFile(std::size_t frame) {
-    std::ifstream file(std::string(BANNER_FRAMES_DIR) + "/frame" + std::to_string(frame + 1) + ".txt",
-                       std::ios::binary);
+    std::ifstream file(
+        std::string(BANNER_FRAMES_DIR) + "/frame" + std::to_string(frame + 1) + ".txt",
+        std::ios::binary);
     std::ostringstream contents;
     contents << file.rdbuf();
     return contents.str();
@@ -70,7 +74,8 @@ TEST(BannerFrames, StoredImagesDecodeToTheirPictures) {
         paintPicture(*parsed.picture, expected);
         const Decoded decoded = decode(bannerFrames[frame]);
         EXPECT_TRUE(std::equal(expected.begin(), expected.end(), decoded.cells.begin()))
-            << "picture:" << describeScreen(expected) << "decoded:" << describeScreen(decoded.screen());
+            << "picture:" << describeScreen(expected)
+            << "decoded:" << describeScreen(decoded.screen());
         EXPECT_EQ(bannerFrames[frame].waitMilliseconds, parsed.picture->waitMilliseconds);
     }
 }
@@ -97,7 +102,8 @@ TEST(BannerFrames, EachFitsTheScreenReachesRow23AndKeepsToSixtyColumns) {
         }
         for (int row = 0; row < screenRows; ++row) {
             for (int column = 60; column < screenColumns; ++column) {
-                EXPECT_FALSE(decoded.written(row, column)) << "row " << row << ", column " << column;
+                EXPECT_FALSE(decoded.written(row, column))
+                    << "row " << row << ", column " << column;
             }
         }
     }
@@ -183,8 +189,8 @@ TEST(BannerFrames, OnlyTheDropInColumn54ChangesFromFrameToFrame) {
                 const bool blankFill = column < 54 &&
                                        (here == untouched || here.character == ' ') &&
                                        (there == untouched || there.character == ' ');
-                EXPECT_TRUE(blankFill) << "frame " << frame + 1 << ", row " << row << ", column "
-                                       << column;
+                EXPECT_TRUE(blankFill)
+                    << "frame " << frame + 1 << ", row " << row << ", column " << column;
             }
         }
     }
@@ -211,8 +217,7 @@ TEST(BannerFrames, FigureIsRedHalfBlocksInRowsZeroAndOne) {
 
 TEST(BannerFrames, DropFormsAndFalls) {
     const std::vector<Decoded> frames = decodeAll();
-    const std::vector<std::vector<int>> expectedRows = {
-        {}, {2}, {1, 2, 3}, {1, 2, 3, 4, 5, 6}};
+    const std::vector<std::vector<int>> expectedRows = {{}, {2}, {1, 2, 3}, {1, 2, 3, 4, 5, 6}};
     const int lowestPiece[] = {11, 15, 20};
     const std::set<std::uint8_t> dropAttributes = {0x04, 0x0C, 0x4C};
     const std::set<std::uint8_t> dropCharacters = {0xDB, 0xDC, 0xDD, 0xDE, 0xDF, 0xB0,

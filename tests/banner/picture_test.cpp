@@ -12,15 +12,17 @@ namespace {
 
 constexpr Cell untouched{'~', 0x5A, true};
 
-std::string pictureSource(std::string_view header, std::string_view text, std::string_view colours) {
-    return std::string(header) + "[text]\n" + std::string(text) + "[colours]\n" + std::string(colours);
+std::string pictureSource(std::string_view header, std::string_view text,
+                          std::string_view colours) {
+    return std::string(header) + "[text]\n" + std::string(text) + "[colours]\n" +
+           std::string(colours);
 }
 
 constexpr std::string_view keys = "wait 70\ncolour . 0F\ncolour r 04\ncolour X 4C\ncolour b 9E\n";
 
 TEST(BannerParsePicture, ReadsTextGlyphsAndColourKeys) {
-    const PictureParse parsed = parsePicture(
-        pictureSource(std::string("# a comment\n") + std::string(keys), "ab\n ▀█\n\n", "..\n.Xb\n\n"));
+    const PictureParse parsed = parsePicture(pictureSource(
+        std::string("# a comment\n") + std::string(keys), "ab\n ▀█\n\n", "..\n.Xb\n\n"));
     ASSERT_TRUE(parsed.picture) << parsed.error;
     const Picture& picture = *parsed.picture;
     EXPECT_EQ(picture.waitMilliseconds, 70);
@@ -86,16 +88,25 @@ TEST(BannerEncodeCrunched, DecodesBackToThePicture) {
         {"empty rows between", pictureOf({{{'a', 0x0F, false}}, {}, {}, {{'b', 0x0F, false}}})},
         {"full rows of one blank",
          pictureOf(std::vector<std::vector<Cell>>(25, repeated(80, white)))},
-        {"colour changes of each part",
-         pictureOf({{{'a', 0x0F, false}, {'b', 0x4F, false}, {'c', 0xCF, false}, {'d', 0xC4, false},
-                     {'e', 0x04, false}, {'f', 0x00, false}}})},
-        {"control characters need runs",
-         pictureOf({{{0x01, 0x0E, false}, {0x1B, 0x0E, false}, {0x18, 0x0E, false},
-                     {0x00, 0x0E, false}, {0x1F, 0x0E, false}}})},
+        {"colour changes of each part", pictureOf({{{'a', 0x0F, false},
+                                                    {'b', 0x4F, false},
+                                                    {'c', 0xCF, false},
+                                                    {'d', 0xC4, false},
+                                                    {'e', 0x04, false},
+                                                    {'f', 0x00, false}}})},
+        {"control characters need runs", pictureOf({{{0x01, 0x0E, false},
+                                                     {0x1B, 0x0E, false},
+                                                     {0x18, 0x0E, false},
+                                                     {0x00, 0x0E, false},
+                                                     {0x1F, 0x0E, false}}})},
         {"runs of characters and blanks",
-         pictureOf({joined({repeated(3, Cell{'=', 0x0F, false}), repeated(4, Cell{'=', 0x0F, false}),
-                            repeated(2, white), {{'x', 0x0F, false}}, repeated(70, white)}),
-                    joined({repeated(40, Cell{0xDB, 0x0C, false}), repeated(40, Cell{0xDB, 0x4C, false})})})},
+         pictureOf({joined({repeated(3, Cell{'=', 0x0F, false}),
+                            repeated(4, Cell{'=', 0x0F, false}),
+                            repeated(2, white),
+                            {{'x', 0x0F, false}},
+                            repeated(70, white)}),
+                    joined({repeated(40, Cell{0xDB, 0x0C, false}),
+                            repeated(40, Cell{0xDB, 0x4C, false})})})},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
@@ -106,9 +117,10 @@ TEST(BannerEncodeCrunched, DecodesBackToThePicture) {
         paintPicture(test.picture, expected);
         EXPECT_EQ(decoded, expected);
         const std::size_t rows = test.picture.rows.size();
-        EXPECT_EQ(drawCrunchedScreen(image.data(), decoded, static_cast<std::uint16_t>(image.size()))
-                      .rowStart,
-                  rows == 0 ? 0 : (rows - 1) * screenColumns);
+        EXPECT_EQ(
+            drawCrunchedScreen(image.data(), decoded, static_cast<std::uint16_t>(image.size()))
+                .rowStart,
+            rows == 0 ? 0 : (rows - 1) * screenColumns);
     }
 }
 

@@ -33,15 +33,19 @@ TEST(BannerMarqueeStep, ShowsEightyCharactersShiftedOneEachStep) {
         bool last;
         std::size_t creditColumn;  // npos: the credit's first letter is not shown
     } cases[] = {
-        {0, 80, false, 71},  {1, 80, false, 70},  {70, 80, false, 1},
-        {71, 79, true, 0},   {72, 78, true, std::string_view::npos},
+        {0, 80, false, 71},
+        {1, 80, false, 70},
+        {70, 80, false, 1},
+        {71, 79, true, 0},
+        {72, 78, true, std::string_view::npos},
     };
     for (const auto& test : cases) {
         const MarqueeStep step = marqueeStep(test.step);
         EXPECT_EQ(step.characters.size(), test.count) << "step " << test.step;
         EXPECT_EQ(step.last, test.last) << "step " << test.step;
         EXPECT_EQ(step.characters.find('C'), test.creditColumn) << "step " << test.step;
-        EXPECT_EQ(step.characters, marqueeText.substr(static_cast<std::size_t>(test.step), test.count));
+        EXPECT_EQ(step.characters,
+                  marqueeText.substr(static_cast<std::size_t>(test.step), test.count));
     }
 }
 
@@ -57,10 +61,10 @@ TEST(RunBanner, KeyEndsTheAnimationOnlyAfterTheWholeCycle) {
         int keyAt;
         int cycles;
     } cases[] = {
-        {0, 1},                                           // typed ahead
-        {150, 1},                                         // during frame 2
-        {cycleMilliseconds, 1},                           // as frame 7's wait ends
-        {cycleMilliseconds + 1, 2},                       // just too late for the first cycle
+        {0, 1},                      // typed ahead
+        {150, 1},                    // during frame 2
+        {cycleMilliseconds, 1},      // as frame 7's wait ends
+        {cycleMilliseconds + 1, 2},  // just too late for the first cycle
         {2 * cycleMilliseconds + 5, 3},
     };
     for (const auto& test : cases) {
@@ -154,8 +158,9 @@ TEST(RunBanner, BreakEndsWithCaretCAndExitCode255) {
         const std::string top = rowText(last.screen, 0);
         EXPECT_EQ(top.substr(0, 2), "^C");
         if (test.marqueeStepsShown > 0) {
-            EXPECT_EQ(top.substr(2), marqueeText.substr(
-                                         static_cast<std::size_t>(test.marqueeStepsShown - 1) + 2, 78))
+            EXPECT_EQ(
+                top.substr(2),
+                marqueeText.substr(static_cast<std::size_t>(test.marqueeStepsShown - 1) + 2, 78))
                 << "the rest of the top row is the step before";
         } else {
             EXPECT_EQ(top.substr(2), std::string(78, ' '));

@@ -17,7 +17,8 @@ TEST(BannerCp437, GlyphTableIsCompleteAndDistinct) {
     EXPECT_EQ(glyphs.size(), 255u);
     EXPECT_EQ(cp437Glyph(0x00), U' ') << "NUL shows blank";
     for (int character = 0x20; character < 0x7F; ++character) {
-        EXPECT_EQ(cp437Glyph(static_cast<std::uint8_t>(character)), static_cast<char32_t>(character));
+        EXPECT_EQ(cp437Glyph(static_cast<std::uint8_t>(character)),
+                  static_cast<char32_t>(character));
     }
 }
 
@@ -60,7 +61,9 @@ TEST(BannerCp437, Utf8Encoding) {
     const struct {
         char32_t glyph;
         const char* utf8;
-    } cases[] = {{U'A', "A"}, {U'\u00E9', "\xC3\xA9"}, {U'\u2588', "\xE2\x96\x88"},
+    } cases[] = {{U'A', "A"},
+                 {U'\u00E9', "\xC3\xA9"},
+                 {U'\u2588', "\xE2\x96\x88"},
                  {U'\U0001F600', "\xF0\x9F\x98\x80"}};
     for (const auto& test : cases) {
         std::string out;
@@ -80,12 +83,12 @@ TEST(BannerColours, SequenceForEachAttribute) {
         Cell cell;
         const char* sequence;
     } cases[] = {
-        {{' ', 0x0F, false}, "\x1b[0;97;40m"},  // bright white on black
-        {{' ', 0x04, false}, "\x1b[0;31;40m"},  // red on black
-        {{' ', 0x0C, false}, "\x1b[0;91;40m"},  // light red on black
-        {{' ', 0x4C, false}, "\x1b[0;91;41m"},  // light red on red
-        {{' ', 0x1E, false}, "\x1b[0;93;44m"},  // yellow on blue
-        {{' ', 0x71, false}, "\x1b[0;34;47m"},  // blue on light grey
+        {{' ', 0x0F, false}, "\x1b[0;97;40m"},    // bright white on black
+        {{' ', 0x04, false}, "\x1b[0;31;40m"},    // red on black
+        {{' ', 0x0C, false}, "\x1b[0;91;40m"},    // light red on black
+        {{' ', 0x4C, false}, "\x1b[0;91;41m"},    // light red on red
+        {{' ', 0x1E, false}, "\x1b[0;93;44m"},    // yellow on blue
+        {{' ', 0x71, false}, "\x1b[0;34;47m"},    // blue on light grey
         {{' ', 0x9E, false}, "\x1b[0;93;44;5m"},  // blinking
         {{' ', 0x00, false}, "\x1b[0;30;40m"},
         {{' ', 0x4C, true}, "\x1b[0m"},  // a console cell: the terminal's own colours
@@ -125,10 +128,10 @@ TEST(BannerScreenPainter, SendsOnlyChangedCells) {
 TEST(BannerScreenPainter, ClipsToASmallerTerminal) {
     ScreenPainter painter(false);
     Screen screen = blankScreen();
-    screen[1 * 80 + 2] = Cell{0xC4, 0x0F, false};   // shown
-    screen[1 * 80 + 39] = Cell{'e', 0x0F, false};   // last visible column
-    screen[1 * 80 + 40] = Cell{'x', 0x0F, false};   // right of the terminal
-    screen[10 * 80 + 0] = Cell{'y', 0x0F, false};   // below it
+    screen[1 * 80 + 2] = Cell{0xC4, 0x0F, false};  // shown
+    screen[1 * 80 + 39] = Cell{'e', 0x0F, false};  // last visible column
+    screen[1 * 80 + 40] = Cell{'x', 0x0F, false};  // right of the terminal
+    screen[10 * 80 + 0] = Cell{'y', 0x0F, false};  // below it
     EXPECT_EQ(painter.paint(screen, {10, 40}, 20, 70),
               "\x1b[H\x1b[2J\x1b[2;3H\x1b[0;97;40m-\x1b[2;40He\x1b[0m\x1b[10;40H");
 }

@@ -24,7 +24,12 @@ using platform::Rect;
 constexpr Point frameCorner{5, 4};
 
 // The button titles in the order of insertion, four to a row.
-const std::string buttonTitles = "C\x1B%\xF1" "789/" "456*" "123-" "0.=+";
+const std::string buttonTitles =
+    "C\x1B%\xF1"
+    "789/"
+    "456*"
+    "123-"
+    "0.=+";
 
 // Screen position of a cell on the face of the button with this title.
 Point buttonCell(Point corner, char title) {

@@ -47,7 +47,10 @@ constexpr KeyCase keyCases[] = {
     {"two thirds", "2/3=", " 0.6666666667", statusFirst},
     {"quotient with fraction", "10/4=", " 2.5", statusFirst},
     {"negative difference", "2-5=", "-3", statusFirst},
-    {"negative times negative", "2-5=*\xF1" "3=", "-9", statusFirst},
+    {"negative times negative",
+     "2-5=*\xF1"
+     "3=",
+     "-9", statusFirst},
     {"division by zero", "1/0=", " Error", statusError},
     {"only C acts after an error", "1/0=123+.\b\xF1_%\r", " Error", statusError},
     {"C clears an error", "1/0=5C", " 0", statusFirst},
@@ -62,7 +65,10 @@ constexpr KeyCase keyCases[] = {
     {"result keeps 11 digits", "123456789012345+0=", " 123456789010000", statusFirst},
     {"sign change after a result", "2*3=\xF1", "-6", statusFirst},
     {"underscore changes the sign", "4_", "-4", statusEntering},
-    {"digit after a negated result starts afresh", "2*3=\xF1" "4", " 4", statusEntering},
+    {"digit after a negated result starts afresh",
+     "2*3=\xF1"
+     "4",
+     " 4", statusEntering},
     {"backspace on one digit", "5\b", " 0", statusEntering},
     {"backspace removes the last character", "123\b", " 12", statusEntering},
     {"backspace removes the point", "1.\b", " 1", statusEntering},
@@ -231,10 +237,23 @@ struct ParseCase {
 };
 
 constexpr ParseCase parseCases[] = {
-    {" 12", 12.0},    {"-12.", -12.0},  {" .5", 0.5},     {"0.", 0.0},     {"+7", 7.0},
-    {"   3.25", 3.25}, {"-.25", -0.25}, {" Error", 0.0},  {"Error", 0.0},  {".", 0.0},
-    {"", 0.0},        {"   ", 0.0},     {"1..2", 0.0},    {"- 5", 0.0},    {"1.2.3", 0.0},
-    {"12a", 0.0},     {"123456789012345", 123456789012345.0},
+    {" 12", 12.0},
+    {"-12.", -12.0},
+    {" .5", 0.5},
+    {"0.", 0.0},
+    {"+7", 7.0},
+    {"   3.25", 3.25},
+    {"-.25", -0.25},
+    {" Error", 0.0},
+    {"Error", 0.0},
+    {".", 0.0},
+    {"", 0.0},
+    {"   ", 0.0},
+    {"1..2", 0.0},
+    {"- 5", 0.0},
+    {"1.2.3", 0.0},
+    {"12a", 0.0},
+    {"123456789012345", 123456789012345.0},
 };
 
 TEST(CalculatorParse, DisplayTextToReal) {

@@ -66,8 +66,14 @@ TEST_F(PromptTest, MessageBoxesCodeByCode) {
         {promptReadError, true, {"Error", "Error reading file /d/a.txt."}, cmdOK},
         {promptWriteError, true, {"Error", "Error writing file /d/a.txt."}, cmdOK},
         {promptCreateError, true, {"Error", "Error creating file /d/a.txt."}, cmdOK},
-        {promptSaveModified, true, {"Information", "/d/a.txt has been modified. Save?", "Yes", "No", "Cancel"}, cmdYes},
-        {promptSaveUntitled, false, {"Information", "Save untitled file?", "Yes", "No", "Cancel"}, cmdYes},
+        {promptSaveModified,
+         true,
+         {"Information", "/d/a.txt has been modified. Save?", "Yes", "No", "Cancel"},
+         cmdYes},
+        {promptSaveUntitled,
+         false,
+         {"Information", "Save untitled file?", "Yes", "No", "Cancel"},
+         cmdYes},
         {promptSearchFailed, false, {"Error", "Search string not found."}, cmdOK},
     };
     for (const Case& c : cases) {
@@ -123,8 +129,9 @@ std::vector<Control> controlsOf(platform::Dialog& d) {
             for (const std::string& s : c->items) items += s + "|";
             out.push_back({"checks", b, items});
         } else if (auto* k = dynamic_cast<platform::Button*>(v)) {
-            out.push_back({"button", b, k->title + " " + std::to_string(k->command) +
-                                            ((k->flags & platform::buttonDefault) ? " default" : "")});
+            out.push_back({"button", b,
+                           k->title + " " + std::to_string(k->command) +
+                               ((k->flags & platform::buttonDefault) ? " default" : "")});
         } else {
             out.push_back({"other", b, ""});
         }
@@ -165,18 +172,20 @@ TEST_F(PromptTest, TheReplaceDialogsLayout) {
     EXPECT_EQ(d->size, (platform::Point{40, 16}));
     EXPECT_EQ(d->title, "Replace");
     EXPECT_EQ(d->options & platform::optionCentered, platform::optionCentered);
-    expectControls(*d, {
-                           {"input", {3, 3, 34, 4}, "80"},
-                           {"label", {2, 2, 15, 3}, "~T~ext to find"},
-                           {"history", {34, 3, 37, 4}, "10"},
-                           {"input", {3, 6, 34, 7}, "80"},
-                           {"label", {2, 5, 12, 6}, "~N~ew text"},
-                           {"history", {34, 6, 37, 7}, "11"},
-                           {"checks", {3, 8, 37, 12},
-                            "~C~ase sensitive|~W~hole words only|~P~rompt on replace|~R~eplace all|"},
-                           {"button", {17, 13, 27, 15}, "O~K~ 10 default"},
-                           {"button", {28, 13, 38, 15}, "Cancel 11"},
-                       });
+    expectControls(*d,
+                   {
+                       {"input", {3, 3, 34, 4}, "80"},
+                       {"label", {2, 2, 15, 3}, "~T~ext to find"},
+                       {"history", {34, 3, 37, 4}, "10"},
+                       {"input", {3, 6, 34, 7}, "80"},
+                       {"label", {2, 5, 12, 6}, "~N~ew text"},
+                       {"history", {34, 6, 37, 7}, "11"},
+                       {"checks",
+                        {3, 8, 37, 12},
+                        "~C~ase sensitive|~W~hole words only|~P~rompt on replace|~R~eplace all|"},
+                       {"button", {17, 13, 27, 15}, "O~K~ 10 default"},
+                       {"button", {28, 13, 38, 15}, "Cancel 11"},
+                   });
     EXPECT_EQ(d->current, d->subviews()[1]);  // the first input line, behind the frame
     delete d;
 }
@@ -240,12 +249,9 @@ TEST(ReplaceQuestion, StandsAtTheTopUnlessTheCursorIsNearIt) {
         int cursorLine;
         Rect expected;
     } cases[] = {
-        {{0, 1}, {80, 23}, 11, {20, 1, 60, 8}},
-        {{0, 1}, {80, 23}, 24, {20, 1, 60, 8}},
-        {{0, 1}, {80, 23}, 10, {20, 14, 60, 21}},
-        {{0, 1}, {80, 23}, 0, {20, 14, 60, 21}},
-        {{0, 1}, {80, 23}, -3, {20, 14, 60, 21}},
-        {{0, 1}, {100, 40}, 10, {30, 31, 70, 38}},
+        {{0, 1}, {80, 23}, 11, {20, 1, 60, 8}},   {{0, 1}, {80, 23}, 24, {20, 1, 60, 8}},
+        {{0, 1}, {80, 23}, 10, {20, 14, 60, 21}}, {{0, 1}, {80, 23}, 0, {20, 14, 60, 21}},
+        {{0, 1}, {80, 23}, -3, {20, 14, 60, 21}}, {{0, 1}, {100, 40}, 10, {30, 31, 70, 38}},
         {{0, 1}, {39, 23}, 11, {0, 1, 40, 8}},  // (39 - 40) / 2 truncates to 0
     };
     for (const Case& c : cases) {
@@ -276,7 +282,8 @@ TEST_F(PromptTest, TheReplacementQuestionOnTheScreen) {
             bottom = rowsWith(" Yes ");
         });
         term.keys(c.keys);
-        EXPECT_EQ(standardEditorPrompt(promptReplaceConfirm, packScreenPosition(30, c.line)), c.answer);
+        EXPECT_EQ(standardEditorPrompt(promptReplaceConfirm, packScreenPosition(30, c.line)),
+                  c.answer);
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_GT(rows[0], c.firstRow);
         EXPECT_LT(rows[0], c.lastRow);

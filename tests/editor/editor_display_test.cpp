@@ -58,7 +58,9 @@ protected:
         e->unlockUpdates();
         program->flushScreen();
     }
-    const platform::Cell& at(int column, int row) const { return backend.cell(left + column, top + row); }
+    const platform::Cell& at(int column, int row) const {
+        return backend.cell(left + column, top + row);
+    }
     // The characters of one editor row.
     std::string row(int r) const {
         std::string s;
@@ -67,7 +69,8 @@ protected:
     }
     std::string attrs(int r) const {
         std::string s;
-        for (int x = 0; x < width; ++x) s += at(x, r).attr == normal ? '.' : at(x, r).attr == selected ? '#' : '?';
+        for (int x = 0; x < width; ++x)
+            s += at(x, r).attr == normal ? '.' : at(x, r).attr == selected ? '#' : '?';
         return s;
     }
 
@@ -102,13 +105,18 @@ TEST_F(DisplayTest, SelectionColours) {
     };
     constexpr Case cases[] = {
         // The line break selected: the rest of its row too.
-        {1, 6, false, ".#############################", "#.............................", ".............................."},
-        {1, 6, true, ".#############################", "#.............................", ".............................."},
+        {1, 6, false, ".#############################", "#.............................",
+         ".............................."},
+        {1, 6, true, ".#############################", "#.............................",
+         ".............................."},
         // Ending just before the CR: the rest stays normal.
-        {1, 3, false, ".##...........................", "..............................", ".............................."},
+        {1, 3, false, ".##...........................", "..............................",
+         ".............................."},
         // A selected tab is selected blanks; the end of a text without a line break stays normal.
-        {10, 13, false, "..............................", "..............................", "#########....................."},
-        {0, 0, false, "..............................", "..............................", ".............................."},
+        {10, 13, false, "..............................", "..............................",
+         "#########....................."},
+        {0, 0, false, "..............................", "..............................",
+         ".............................."},
     };
     for (const Case& c : cases) {
         e->setSelection(c.a, c.b, c.cursorAtStart);
@@ -243,7 +251,7 @@ TEST_F(DisplayTest, ActivationShowsBarsAndSetsCommands) {
     EXPECT_TRUE(commands.has(editor::cmdClear));
     EXPECT_TRUE(commands.has(editor::cmdFind));
     EXPECT_TRUE(commands.has(editor::cmdSave));
-    EXPECT_FALSE(commands.has(editor::cmdUndo));  // the cursor moved since the typing
+    EXPECT_FALSE(commands.has(editor::cmdUndo));   // the cursor moved since the typing
     EXPECT_FALSE(commands.has(editor::cmdPaste));  // no clipboard
 
     e->insertText("x", false);  // a flush while active updates the commands
@@ -254,8 +262,9 @@ TEST_F(DisplayTest, ActivationShowsBarsAndSetsCommands) {
     EXPECT_FALSE(hBar->getState(platform::stateVisible));
     EXPECT_FALSE(vBar->getState(platform::stateVisible));
     EXPECT_FALSE(indicator->getState(platform::stateVisible));
-    for (std::uint16_t cmd : {editor::cmdUndo, editor::cmdFind, editor::cmdReplace, editor::cmdSearchAgain,
-                              editor::cmdClear, editor::cmdSave, editor::cmdSaveAs})
+    for (std::uint16_t cmd :
+         {editor::cmdUndo, editor::cmdFind, editor::cmdReplace, editor::cmdSearchAgain,
+          editor::cmdClear, editor::cmdSave, editor::cmdSaveAs})
         EXPECT_FALSE(program->commandSet().has(cmd)) << cmd;
 }
 

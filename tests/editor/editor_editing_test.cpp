@@ -12,7 +12,9 @@ struct Selection {
     std::uint16_t start, end, cursor;
     friend bool operator==(const Selection&, const Selection&) = default;
 };
-Selection selectionOf(const TextEditor& e) { return {e.selectionStart, e.selectionEnd, e.cursorOffset}; }
+Selection selectionOf(const TextEditor& e) {
+    return {e.selectionStart, e.selectionEnd, e.cursorOffset};
+}
 
 void type(TextEditor& e, std::string_view s) {
     for (char c : s) ASSERT_TRUE(e.insertText(std::string_view(&c, 1), false));
@@ -210,8 +212,8 @@ TEST(EditorEditing, TerminalPastes) {
         std::string_view pasted, held;
     };
     constexpr Case cases[] = {
-        {"a\nb", "a\r\nb"}, {"a\rb", "a\r\nb"}, {"a\r\nb", "a\r\nb"}, {"\n\r", "\r\n\r\n"},
-        {"\r\r\n\n", "\r\n\r\n\r\n"}, {"  x\n  y", "  x\r\n  y"},
+        {"a\nb", "a\r\nb"},   {"a\rb", "a\r\nb"},           {"a\r\nb", "a\r\nb"},
+        {"\n\r", "\r\n\r\n"}, {"\r\r\n\n", "\r\n\r\n\r\n"}, {"  x\n  y", "  x\r\n  y"},
     };
     for (const Case& c : cases) {
         auto e = editorWith("", 0);

@@ -56,7 +56,8 @@ struct Model {
     std::size_t size() const { return text.size(); }
     static bool isWord(char c) {
         unsigned char u = static_cast<unsigned char>(c);
-        return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '_';
+        return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
+               u == '_';
     }
     std::size_t lineStart(std::size_t p) const {
         std::size_t i = p;
@@ -107,8 +108,9 @@ struct Model {
         if (fromUtf8) return platform::utf8ToCp437(bytes);
         std::string out;
         for (char c : bytes)
-            out += static_cast<unsigned char>(c) < 0x80 ? std::string(1, c)
-                                                        : platform::cp437ToUtf8(static_cast<std::uint8_t>(c));
+            out += static_cast<unsigned char>(c) < 0x80
+                       ? std::string(1, c)
+                       : platform::cp437ToUtf8(static_cast<std::uint8_t>(c));
         return out;
     }
     int columnOf(std::size_t s, std::size_t p) const {
@@ -185,7 +187,8 @@ struct Model {
         }
         std::size_t held = size() + deleted.size();
         std::size_t newSize = held - selLen + saveLen + bytes.size();
-        int lines = editor_test::countCr(text, 0, size()) - editor_test::countCr(text, selStart, selEnd) +
+        int lines = editor_test::countCr(text, 0, size()) -
+                    editor_test::countCr(text, selStart, selEnd) +
                     editor_test::countCr(bytes, 0, bytes.size()) + 1;
         if ((newSize > held && newSize > 65520) || lines > 32767) {
             selStart = selEnd = cursor;
@@ -225,7 +228,9 @@ struct Model {
     }
     void lineBreak(bool autoIndent) {
         std::string indent;
-        for (std::size_t p = lineStart(cursor); p < cursor && (text[p] == ' ' || text[p] == '\t'); ++p) indent += text[p];
+        for (std::size_t p = lineStart(cursor); p < cursor && (text[p] == ' ' || text[p] == '\t');
+             ++p)
+            indent += text[p];
         if (!insert("\r\n")) return;
         if (autoIndent && !indent.empty()) insert(indent);
     }
@@ -246,16 +251,18 @@ inline ::testing::AssertionResult agree(const DocumentEditor& e, const Model& m)
     if (t != m.text) {
         std::size_t at = 0;
         while (at < t.size() && at < m.size() && t[at] == m.text[at]) ++at;
-        return ::testing::AssertionFailure() << "text differs from offset " << at << " (" << t.size() << " vs "
-                                             << m.size() << " bytes)";
+        return ::testing::AssertionFailure() << "text differs from offset " << at << " ("
+                                             << t.size() << " vs " << m.size() << " bytes)";
     }
     if (e.selectionStart != m.selStart || e.selectionEnd != m.selEnd || e.cursorOffset != m.cursor)
-        return ::testing::AssertionFailure() << "selection " << e.selectionStart << ".." << e.selectionEnd << " cursor "
-                                             << e.cursorOffset << ", model " << m.selStart << ".." << m.selEnd
-                                             << " cursor " << m.cursor;
+        return ::testing::AssertionFailure()
+               << "selection " << e.selectionStart << ".." << e.selectionEnd << " cursor "
+               << e.cursorOffset << ", model " << m.selStart << ".." << m.selEnd << " cursor "
+               << m.cursor;
     if (savedUndoBytes(e) != m.deleted || e.undoInsertedCount != m.inserted)
-        return ::testing::AssertionFailure() << "undo record " << e.undoDeletedCount << "/" << e.undoInsertedCount
-                                             << ", model " << m.deleted.size() << "/" << m.inserted;
+        return ::testing::AssertionFailure()
+               << "undo record " << e.undoDeletedCount << "/" << e.undoInsertedCount << ", model "
+               << m.deleted.size() << "/" << m.inserted;
     if (e.modified != m.modified) return ::testing::AssertionFailure() << "modified " << e.modified;
     return editor_test::checkInvariants(e, true);
 }

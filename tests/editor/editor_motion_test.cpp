@@ -68,8 +68,8 @@ TEST(EditorMotion, Table) {
     for (const MotionCase& c : cases) {
         auto e = editorWith(c.text, c.cursor);
         EXPECT_EQ(apply(*e, c.op, c.from), c.result)
-            << "text " << testing::PrintToString(std::string(c.text)) << " cursor " << c.cursor << " op "
-            << static_cast<int>(c.op) << " from " << c.from;
+            << "text " << testing::PrintToString(std::string(c.text)) << " cursor " << c.cursor
+            << " op " << static_cast<int>(c.op) << " from " << c.from;
     }
 }
 
@@ -78,7 +78,8 @@ TEST(EditorMotion, ColumnsWithTabs) {
     EXPECT_EQ(e->columnOf(0, 1), 1);
     EXPECT_EQ(e->columnOf(0, 2), 8);
     EXPECT_EQ(e->columnOf(0, 3), 9);
-    for (int column = 1; column <= 7; ++column) EXPECT_EQ(e->offsetOfColumn(0, static_cast<std::int16_t>(column)), 1) << column;
+    for (int column = 1; column <= 7; ++column)
+        EXPECT_EQ(e->offsetOfColumn(0, static_cast<std::int16_t>(column)), 1) << column;
     EXPECT_EQ(e->offsetOfColumn(0, 0), 0);
     EXPECT_EQ(e->offsetOfColumn(0, 8), 2);
     EXPECT_EQ(e->offsetOfColumn(0, 20), 3);
@@ -92,15 +93,15 @@ TEST(EditorMotion, ColumnsWithTabs) {
 TEST(EditorMotion, MoveLinesKeepsNoColumn) {
     // Lines: "0123456789ab" / "xyz" / "0123456789"
     auto e = editorWith("0123456789ab\r\nxyz\r\n0123456789", 0);
-    EXPECT_EQ(e->moveLines(5, -1), 0);                 // up from the first line: the start
-    EXPECT_EQ(e->moveLines(20, 1), e->textLength);     // down from the last line: the end
-    EXPECT_EQ(e->moveLines(10, 1), 17);                // onto a short line: its end
-    EXPECT_EQ(e->moveLines(17, 1), 22);                // and on: column 3, not 10
+    EXPECT_EQ(e->moveLines(5, -1), 0);              // up from the first line: the start
+    EXPECT_EQ(e->moveLines(20, 1), e->textLength);  // down from the last line: the end
+    EXPECT_EQ(e->moveLines(10, 1), 17);             // onto a short line: its end
+    EXPECT_EQ(e->moveLines(17, 1), 22);             // and on: column 3, not 10
     EXPECT_EQ(e->moveLines(10, 2), 29);
     EXPECT_EQ(e->moveLines(10, 100), e->textLength);
     EXPECT_EQ(e->moveLines(25, -100), 0);
     EXPECT_EQ(e->moveLines(25, 0), 25);
-    EXPECT_EQ(e->moveLines(19, -2), 0);                // from a line start: a line start
+    EXPECT_EQ(e->moveLines(19, -2), 0);  // from a line start: a line start
     EXPECT_EQ(e->moveLines(0, 2), 19);
 }
 

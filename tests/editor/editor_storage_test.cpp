@@ -25,8 +25,8 @@ TEST(EditorStorage, CapacityRounding) {
     struct Case {
         std::uint16_t request, capacity;
     };
-    constexpr Case cases[] = {{0, 4096},     {1, 4096},     {4096, 4096},  {4097, 8192},
-                              {8192, 8192},  {61439, 61440}, {61440, 61440}, {61441, 65520},
+    constexpr Case cases[] = {{0, 4096},      {1, 4096},      {4096, 4096},   {4097, 8192},
+                              {8192, 8192},   {61439, 61440}, {61440, 61440}, {61441, 65520},
                               {65519, 65520}, {65520, 65520}};
     for (const Case& c : cases) {
         EXPECT_EQ(DocumentEditor::roundedCapacity(c.request), c.capacity) << c.request;
@@ -85,12 +85,14 @@ TEST(EditorStorage, LineCountsAndCarriageReturns) {
         std::string_view text;
         int lines;
     };
-    constexpr Case cases[] = {{"", 1}, {"abc", 1}, {"a\r\n", 2}, {"a\n", 1}, {"a\rb\rc", 3}, {"\n\r\n\r", 3}};
+    constexpr Case cases[] = {{"", 1},    {"abc", 1},     {"a\r\n", 2},
+                              {"a\n", 1}, {"a\rb\rc", 3}, {"\n\r\n\r", 3}};
     for (const Case& c : cases) {
         auto e = editorWith(c.text);
         EXPECT_EQ(e->extent.y, c.lines) << c.text;
         auto bytes = reinterpret_cast<const std::uint8_t*>(c.text.data());
-        EXPECT_EQ(editor::countCarriageReturns(bytes, static_cast<std::uint16_t>(c.text.size())), c.lines - 1);
+        EXPECT_EQ(editor::countCarriageReturns(bytes, static_cast<std::uint16_t>(c.text.size())),
+                  c.lines - 1);
     }
     EXPECT_EQ(editor::countCarriageReturns(nullptr, 0), 0);
 }
@@ -103,7 +105,8 @@ TEST(EditorStorage, NoMemoryForTheFirstBlock) {
     EXPECT_FALSE(e.isValid);
     EXPECT_EQ(e.buffer, nullptr);
     EXPECT_EQ(e.bufferSize, 0);
-    EXPECT_EQ(prompts.codes, std::vector<std::uint16_t>{editor::promptOutOfMemory});  // no load tried
+    EXPECT_EQ(prompts.codes,
+              std::vector<std::uint16_t>{editor::promptOutOfMemory});  // no load tried
     EXPECT_FALSE(e.valid(editor::cmdValid));
     // Edits fail cleanly rather than touching a missing buffer.
     EXPECT_FALSE(e.insertText("abc", false));
@@ -174,7 +177,8 @@ TEST(EditorStorage, ABareTextEditorHasAFixedBuffer) {
 
 TEST(EditorStorage, PromptHookAndClipboardGlobals) {
     EXPECT_EQ(editor::editorPrompt, &editor::silentEditorPrompt);
-    for (std::uint16_t code = editor::promptOutOfMemory; code <= editor::promptReplaceConfirm; ++code)
+    for (std::uint16_t code = editor::promptOutOfMemory; code <= editor::promptReplaceConfirm;
+         ++code)
         EXPECT_EQ(editor::silentEditorPrompt(code, nullptr), editor::cmdCancel);
     std::int16_t column = 0, line = 0;
     editor::unpackScreenPosition(editor::packScreenPosition(-3, 1234), column, line);
@@ -208,7 +212,8 @@ protected:
         return path;
     }
     std::unique_ptr<DocumentEditor> load(const std::string& path) {
-        return std::make_unique<DocumentEditor>(platform::Rect(0, 0, 40, 10), nullptr, nullptr, nullptr, path);
+        return std::make_unique<DocumentEditor>(platform::Rect(0, 0, 40, 10), nullptr, nullptr,
+                                                nullptr, path);
     }
     fs::path dir;
 };
@@ -359,7 +364,8 @@ TEST_F(LoadTest, ShortReadsAndReadErrorsAreReadErrors) {
     std::string path = write("file.txt", crlfText(1000));
     ShortReads shortReads;
     FailingReads failing;
-    for (editor::FileSystem* faulty : {static_cast<editor::FileSystem*>(&shortReads), static_cast<editor::FileSystem*>(&failing)}) {
+    for (editor::FileSystem* faulty : {static_cast<editor::FileSystem*>(&shortReads),
+                                       static_cast<editor::FileSystem*>(&failing)}) {
         editor::FileSystem* previous = editor::setFileSystem(faulty);
         PromptRecorder prompts;
         auto e = load(path);
@@ -397,7 +403,8 @@ TEST(FileNames, FullPaths) {
         {"Mixed.Case", cwd + "/Mixed.Case"},
         {"../x", fs::path(cwd).parent_path().string() + (cwd == "/" ? "x" : "/x")},
     };
-    for (const Case& c : cases) EXPECT_EQ(editor::fullPath(c.name).value_or("<refused>"), c.expected) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(editor::fullPath(c.name).value_or("<refused>"), c.expected) << c.name;
     EXPECT_FALSE(editor::fullPath(""));
     EXPECT_FALSE(editor::fullPath(std::string("a\0b", 3)));
     EXPECT_FALSE(editor::fullPath("/" + std::string(256, 'n')));
@@ -413,10 +420,14 @@ TEST(FileNames, BackupNames) {
         std::string_view path, backup;
     };
     constexpr Case cases[] = {
-        {"/docs/README.TXT", "/docs/README.BAK"}, {"/docs/README", "/docs/README.BAK"},
-        {"/d/archive.tar.gz", "/d/archive.tar.BAK"}, {"/d/.profile", "/d/.profile.BAK"},
-        {"/d/.config.txt", "/d/.config.BAK"},    {"/d.x/name", "/d.x/name.BAK"},
-        {"/d/notes.", "/d/notes.BAK"},           {"/d/old.BAK", "/d/old.BAK"},
+        {"/docs/README.TXT", "/docs/README.BAK"},
+        {"/docs/README", "/docs/README.BAK"},
+        {"/d/archive.tar.gz", "/d/archive.tar.BAK"},
+        {"/d/.profile", "/d/.profile.BAK"},
+        {"/d/.config.txt", "/d/.config.BAK"},
+        {"/d.x/name", "/d.x/name.BAK"},
+        {"/d/notes.", "/d/notes.BAK"},
+        {"/d/old.BAK", "/d/old.BAK"},
     };
     for (const Case& c : cases) EXPECT_EQ(editor::backupName(c.path), c.backup) << c.path;
 }

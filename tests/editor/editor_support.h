@@ -36,7 +36,8 @@ inline std::string savedUndoBytes(const TextEditor& e) {
 }
 
 inline int countCr(const std::string& s, std::size_t from, std::size_t to) {
-    return static_cast<int>(std::count(s.begin() + static_cast<long>(from), s.begin() + static_cast<long>(to), '\r'));
+    return static_cast<int>(
+        std::count(s.begin() + static_cast<long>(from), s.begin() + static_cast<long>(to), '\r'));
 }
 
 // The line start of a line counted by CRs, with the rule that a line feed directly behind the
@@ -95,23 +96,30 @@ inline int columnInUtf8(const std::string& text, std::size_t from, std::size_t t
 inline ::testing::AssertionResult checkInvariants(const TextEditor& e, bool documentCapacity) {
     auto fail = [] { return ::testing::AssertionFailure(); };
     if (e.textLength + e.gapLength != e.bufferSize)
-        return fail() << "text " << e.textLength << " + gap " << e.gapLength << " != capacity " << e.bufferSize;
+        return fail() << "text " << e.textLength << " + gap " << e.gapLength << " != capacity "
+                      << e.bufferSize;
     if (!(e.selectionStart <= e.selectionEnd && e.selectionEnd <= e.textLength))
-        return fail() << "selection " << e.selectionStart << ".." << e.selectionEnd << " of " << e.textLength;
+        return fail() << "selection " << e.selectionStart << ".." << e.selectionEnd << " of "
+                      << e.textLength;
     if (e.cursorOffset != e.selectionStart && e.cursorOffset != e.selectionEnd)
-        return fail() << "cursor " << e.cursorOffset << " not at an end of " << e.selectionStart << ".." << e.selectionEnd;
+        return fail() << "cursor " << e.cursorOffset << " not at an end of " << e.selectionStart
+                      << ".." << e.selectionEnd;
     if (e.undoDeletedCount > e.gapLength) return fail() << "undo bytes exceed the gap";
     if (e.undoInsertedCount > e.cursorOffset) return fail() << "inserted count exceeds the cursor";
     std::string text = textOf(e);
     int crsBefore = countCr(text, 0, e.cursorOffset);
     if (e.cursorPosition.y != crsBefore)
-        return fail() << "cursor line " << e.cursorPosition.y << ", CRs before cursor " << crsBefore;
+        return fail() << "cursor line " << e.cursorPosition.y << ", CRs before cursor "
+                      << crsBefore;
     std::size_t start = lineStartOfLine(text, crsBefore, e.cursorOffset);
-    const int column = e.utf8Text ? columnInUtf8(text, start, e.cursorOffset) : columnIn(text, start, e.cursorOffset);
-    if (e.cursorPosition.x != column) return fail() << "cursor column " << e.cursorPosition.x << ", expected " << column;
+    const int column = e.utf8Text ? columnInUtf8(text, start, e.cursorOffset)
+                                  : columnIn(text, start, e.cursorOffset);
+    if (e.cursorPosition.x != column)
+        return fail() << "cursor column " << e.cursorPosition.x << ", expected " << column;
     if (e.utf8Text) {
         for (std::size_t p : {std::size_t{e.selectionStart}, std::size_t{e.selectionEnd}})
-            if (p < text.size() && isContinuationByte(text[p])) return fail() << "offset " << p << " inside a sequence";
+            if (p < text.size() && isContinuationByte(text[p]))
+                return fail() << "offset " << p << " inside a sequence";
     }
     if (e.extent.x != 256 || e.extent.y != countCr(text, 0, text.size()) + 1)
         return fail() << "extent " << e.extent.x << "," << e.extent.y;
@@ -165,7 +173,8 @@ private:
 
 // An untitled editor, unowned, holding text with the cursor at an offset.
 inline std::unique_ptr<DocumentEditor> editorWith(std::string_view text, std::uint16_t cursor = 0,
-                                                  platform::Rect bounds = platform::Rect(0, 0, 40, 10)) {
+                                                  platform::Rect bounds = platform::Rect(0, 0, 40,
+                                                                                         10)) {
     auto e = std::make_unique<DocumentEditor>(bounds, nullptr, nullptr, nullptr, "");
     e->insertText(text, false);
     e->setSelection(cursor, cursor, false);

@@ -81,23 +81,56 @@ TEST(KeyMaps, EveryEntryGivesItsCommand) {
         const char* keys;
         std::uint16_t command;  // 0 for the two prefixes
     } cases[] = {
-        {"Ctrl+A", cmdWordLeft}, {"Ctrl+C", cmdPageDown}, {"Ctrl+D", cmdCursorRight},
-        {"Ctrl+E", cmdLineUp}, {"Ctrl+F", cmdWordRight}, {"Ctrl+G", cmdDeleteChar},
-        {"Ctrl+H", cmdBackspace}, {"Ctrl+K", 0}, {"Ctrl+L", cmdSearchAgain},
-        {"Ctrl+M", cmdNewLine}, {"Ctrl+O", cmdToggleAutoIndent}, {"Ctrl+Q", 0},
-        {"Ctrl+R", cmdPageUp}, {"Ctrl+S", cmdCursorLeft}, {"Ctrl+T", cmdDeleteWord},
-        {"Ctrl+U", cmdUndo}, {"Ctrl+V", cmdToggleInsert}, {"Ctrl+X", cmdLineDown},
-        {"Ctrl+Y", cmdDeleteLine}, {"Left", cmdCursorLeft}, {"Right", cmdCursorRight},
-        {"Ctrl+Left", cmdWordLeft}, {"Ctrl+Right", cmdWordRight}, {"Home", cmdLineHome},
-        {"End", cmdLineEnd}, {"Up", cmdLineUp}, {"Down", cmdLineDown}, {"PgUp", cmdPageUp},
-        {"PgDn", cmdPageDown}, {"Ctrl+PgUp", cmdBufferStart}, {"Ctrl+PgDn", cmdBufferEnd},
-        {"Ins", cmdToggleInsert}, {"Del", cmdDeleteChar}, {"Shift+Ins", cmdPaste},
-        {"Shift+Del", cmdCut}, {"Ctrl+Ins", cmdCopy}, {"Ctrl+Del", cmdClear},
-        {"Ctrl+Q A", cmdReplace}, {"Ctrl+Q C", cmdBufferEnd}, {"Ctrl+Q D", cmdLineEnd},
-        {"Ctrl+Q F", cmdFind}, {"Ctrl+Q H", cmdDeleteToLineStart}, {"Ctrl+Q R", cmdBufferStart},
-        {"Ctrl+Q S", cmdLineHome}, {"Ctrl+Q Y", cmdDeleteToLineEnd},
-        {"Ctrl+K B", cmdStartSelection}, {"Ctrl+K C", cmdPaste}, {"Ctrl+K H", cmdHideSelection},
-        {"Ctrl+K K", cmdCopy}, {"Ctrl+K Y", cmdCut},
+        {"Ctrl+A", cmdWordLeft},
+        {"Ctrl+C", cmdPageDown},
+        {"Ctrl+D", cmdCursorRight},
+        {"Ctrl+E", cmdLineUp},
+        {"Ctrl+F", cmdWordRight},
+        {"Ctrl+G", cmdDeleteChar},
+        {"Ctrl+H", cmdBackspace},
+        {"Ctrl+K", 0},
+        {"Ctrl+L", cmdSearchAgain},
+        {"Ctrl+M", cmdNewLine},
+        {"Ctrl+O", cmdToggleAutoIndent},
+        {"Ctrl+Q", 0},
+        {"Ctrl+R", cmdPageUp},
+        {"Ctrl+S", cmdCursorLeft},
+        {"Ctrl+T", cmdDeleteWord},
+        {"Ctrl+U", cmdUndo},
+        {"Ctrl+V", cmdToggleInsert},
+        {"Ctrl+X", cmdLineDown},
+        {"Ctrl+Y", cmdDeleteLine},
+        {"Left", cmdCursorLeft},
+        {"Right", cmdCursorRight},
+        {"Ctrl+Left", cmdWordLeft},
+        {"Ctrl+Right", cmdWordRight},
+        {"Home", cmdLineHome},
+        {"End", cmdLineEnd},
+        {"Up", cmdLineUp},
+        {"Down", cmdLineDown},
+        {"PgUp", cmdPageUp},
+        {"PgDn", cmdPageDown},
+        {"Ctrl+PgUp", cmdBufferStart},
+        {"Ctrl+PgDn", cmdBufferEnd},
+        {"Ins", cmdToggleInsert},
+        {"Del", cmdDeleteChar},
+        {"Shift+Ins", cmdPaste},
+        {"Shift+Del", cmdCut},
+        {"Ctrl+Ins", cmdCopy},
+        {"Ctrl+Del", cmdClear},
+        {"Ctrl+Q A", cmdReplace},
+        {"Ctrl+Q C", cmdBufferEnd},
+        {"Ctrl+Q D", cmdLineEnd},
+        {"Ctrl+Q F", cmdFind},
+        {"Ctrl+Q H", cmdDeleteToLineStart},
+        {"Ctrl+Q R", cmdBufferStart},
+        {"Ctrl+Q S", cmdLineHome},
+        {"Ctrl+Q Y", cmdDeleteToLineEnd},
+        {"Ctrl+K B", cmdStartSelection},
+        {"Ctrl+K C", cmdPaste},
+        {"Ctrl+K H", cmdHideSelection},
+        {"Ctrl+K K", cmdCopy},
+        {"Ctrl+K Y", cmdCut},
     };
     Rig rig("");
     std::size_t perMap[3] = {};
@@ -141,7 +174,7 @@ TEST(KeyMaps, LookUpMatchesTheCharacterAloneWhenTheEntryHasNoScanCode) {
         {0, 0x0200, 0},              // Alt+Space
         {0, 0x3B00, 0},              // F1: character 0 matches no control-key entry
         {1, 0x2146, cmdFind},
-        {1, 0x2166, 0},              // the maps hold upper case; convertEvent folds
+        {1, 0x2166, 0},  // the maps hold upper case; convertEvent folds
         {2, 0x254B, cmdCopy},
     };
     for (const Case& c : cases)
@@ -170,10 +203,16 @@ TEST(ConvertEvent, PrefixesAndNormalisation) {
         {"Ctrl+Q a", {{0x1011, ctrl}, {0x1E61, 0}}, platform::eventCommand, cmdReplace, 0},
         {"Ctrl+K K", {{0x250B, ctrl}, {0x254B, shift}}, platform::eventCommand, cmdCopy, 0},
         {"Ctrl+K Ctrl+K", {{0x250B, ctrl}, {0x250B, ctrl}}, platform::eventCommand, cmdCopy, 0},
-        {"Ctrl+Q Backspace", {{0x1011, ctrl}, {0x0E08, 0}}, platform::eventCommand,
-         cmdDeleteToLineStart, 0},
-        {"Ctrl+K Backspace", {{0x250B, ctrl}, {0x0E08, 0}}, platform::eventCommand,
-         cmdHideSelection, 0},
+        {"Ctrl+Q Backspace",
+         {{0x1011, ctrl}, {0x0E08, 0}},
+         platform::eventCommand,
+         cmdDeleteToLineStart,
+         0},
+        {"Ctrl+K Backspace",
+         {{0x250B, ctrl}, {0x0E08, 0}},
+         platform::eventCommand,
+         cmdHideSelection,
+         0},
         // Keys the prefix's map lacks stay the keys they were, unnormalised.
         {"Ctrl+K x", {{0x250B, ctrl}, {0x2D78, 0}}, platform::eventKeyDown, 0x2D78, 0},
         {"Ctrl+K Left", {{0x250B, ctrl}, {0x4B00, 0}}, platform::eventKeyDown, 0x4B00, 0},
@@ -261,17 +300,20 @@ TEST(HandleEvent, TypingAndEditingKeys) {
         {"Del", "abcd", 1, 1, false, "Del", "acd", 1, 1, 1},
         {"Ctrl+G", "abcd", 3, 3, false, "Ctrl+G", "abc", 3, 3, 3},
         {"Ctrl+T deletes to the next word", "ab cd", 0, 0, false, "Ctrl+T", "cd", 0, 0, 0},
-        {"Ctrl+Y takes the line break", "ab\r\ncd\r\nef", 5, 5, false, "Ctrl+Y", "ab\r\nef", 4, 4, 4},
+        {"Ctrl+Y takes the line break", "ab\r\ncd\r\nef", 5, 5, false, "Ctrl+Y", "ab\r\nef", 4, 4,
+         4},
         {"Enter", "ab", 1, 1, false, "Enter", "a\r\nb", 3, 3, 3},
         {"Ctrl+M", "ab", 1, 1, false, "Ctrl+M", "a\r\nb", 3, 3, 3},
         {"Right", "abc", 0, 0, false, "Right Right", "abc", 2, 2, 2},
         {"Shift+Right extends", "abc", 0, 0, false, "Shift+Right", "abc", 0, 1, 1},
         {"Shift+Ctrl+D extends", "abc", 0, 0, false, "Ctrl+Shift+D", "abc", 0, 1, 1},
         {"Shift+Left from a selection's end", "abcd", 3, 1, false, "Shift+Left", "abcd", 1, 2, 2},
-        {"Shift+Left across the anchor", "abcd", 2, 1, false, "Shift+Left Shift+Left", "abcd", 0, 1, 0},
+        {"Shift+Left across the anchor", "abcd", 2, 1, false, "Shift+Left Shift+Left", "abcd", 0, 1,
+         0},
         {"a plain move drops the selection", "abcd", 3, 1, false, "Left", "abcd", 2, 2, 2},
         {"Pad8 types 8", "ab", 1, 1, false, "0x4838", "a8b", 2, 2, 2},
-        {"Ctrl+K B then plain moves extend", "abcd", 1, 1, false, "Ctrl+K B Right Right", "abcd", 1, 3, 3},
+        {"Ctrl+K B then plain moves extend", "abcd", 1, 1, false, "Ctrl+K B Right Right", "abcd", 1,
+         3, 3},
         {"Ctrl+K H ends it", "abcd", 1, 1, false, "Ctrl+K B Right Ctrl+K H Right", "abcd", 3, 3, 3},
         {"Home and End", "ab\r\ncd", 5, 5, false, "Home", "ab\r\ncd", 4, 4, 4},
         {"Ctrl+Q D", "ab\r\ncd", 0, 0, false, "Ctrl+Q D", "ab\r\ncd", 2, 2, 2},
@@ -279,7 +321,8 @@ TEST(HandleEvent, TypingAndEditingKeys) {
         {"Up on the first line", "abc", 2, 2, false, "Up", "abc", 0, 0, 0},
         {"Down on the last line", "abc", 1, 1, false, "Down", "abc", 3, 3, 3},
         {"Ctrl+Left", "ab cd", 5, 5, false, "Ctrl+Left", "ab cd", 3, 3, 3},
-        {"Ctrl+PgDn then Ctrl+PgUp", "ab cd", 2, 2, false, "Ctrl+PgDn Shift+Ctrl+PgUp", "ab cd", 0, 5, 0},
+        {"Ctrl+PgDn then Ctrl+PgUp", "ab cd", 2, 2, false, "Ctrl+PgDn Shift+Ctrl+PgUp", "ab cd", 0,
+         5, 0},
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -332,11 +375,13 @@ TEST(HandleEvent, ModesToggleAndUnknownEventsPassOn) {
     rig.keys("Ctrl+O");
     EXPECT_TRUE(rig.editor->autoIndent);
 
-    for (std::uint16_t command : {std::uint16_t{cmdSave}, std::uint16_t{cmdSaveAs}, std::uint16_t{platform::cmdTile}, std::uint16_t{cmdClose}}) {
+    for (std::uint16_t command : {std::uint16_t{cmdSave}, std::uint16_t{cmdSaveAs},
+                                  std::uint16_t{platform::cmdTile}, std::uint16_t{cmdClose}}) {
         Event e = rig.send(Event::command(command));
         EXPECT_EQ(e.what, platform::eventCommand) << command;
     }
-    for (std::uint16_t key : {platform::keyF1, platform::keyEsc, platform::keyAltX, platform::keyCtrlEnter}) {
+    for (std::uint16_t key :
+         {platform::keyF1, platform::keyEsc, platform::keyAltX, platform::keyCtrlEnter}) {
         Event e = rig.send(Event::key(key));
         EXPECT_EQ(e.what, platform::eventKeyDown) << std::hex << key;
     }

@@ -56,12 +56,9 @@ TEST(Mouse, AClickPlacesTheCursorByColumnAndLine) {
         Point where;  // in the editor's cells
         std::uint16_t cursor;
     } cases[] = {
-        {"inside a line", {1, 0}, 1},
-        {"right of a line's end", {20, 0}, 2},
-        {"on a tab's blanks", {5, 1}, 4},
-        {"behind the tab", {8, 1}, 5},
-        {"below the last line", {3, 6}, 12},
-        {"on the last line", {2, 2}, 10},
+        {"inside a line", {1, 0}, 1},        {"right of a line's end", {20, 0}, 2},
+        {"on a tab's blanks", {5, 1}, 4},    {"behind the tab", {8, 1}, 5},
+        {"below the last line", {3, 6}, 12}, {"on the last line", {2, 2}, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,7 +136,9 @@ TEST(Mouse, HoldingTheButtonAboveTheViewScrollsOneLinePerAutoRepeat) {
         EXPECT_EQ(e->scrollOffset.y, 19);
         EXPECT_EQ(e->cursorPosition.y, 19);
     });
-    term.advance(platform::Program::repeatRateMs).advance(platform::Program::repeatRateMs).mouseUp({origin.x, 0});
+    term.advance(platform::Program::repeatRateMs)
+        .advance(platform::Program::repeatRateMs)
+        .mouseUp({origin.x, 0});
     app.run();
     EXPECT_EQ(e->scrollOffset.y, 17);
     EXPECT_EQ(e->selectionStart, 17 * 6);
@@ -155,7 +154,9 @@ TEST(Mouse, HoldingTheButtonLeftOfTheViewScrollsOneColumnPerAutoRepeat) {
     e->horizontalScrollBar->setValue(10);
     ASSERT_EQ(e->scrollOffset.x, 10);
     term.mouseDown(at(5, 0)).mouseMove({0, origin.y});
-    term.advance(platform::Program::repeatDelayMs).advance(platform::Program::repeatRateMs).mouseUp({0, origin.y});
+    term.advance(platform::Program::repeatDelayMs)
+        .advance(platform::Program::repeatRateMs)
+        .mouseUp({0, origin.y});
     app.run();
     EXPECT_EQ(e->scrollOffset.x, 8);
     EXPECT_EQ(e->scrollOffset.y, 0);

@@ -24,9 +24,9 @@
 #include "editor/search_state.h"
 #include "editor_support.h"
 
+#include "../support/editor_globals.h"
 #include "../support/file_helpers.h"
 #include "../support/temp_dir.h"
-#include "../support/editor_globals.h"
 
 namespace fs = std::filesystem;
 using namespace editor;
@@ -50,7 +50,8 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
             v += fs::read_symlink(d.path()).string();
         else if (S_ISREG(st.st_mode))
             v += readFile(d.path());
-        out[d.path().lexically_relative(root).string()] = v;  // links named as they are, not resolved
+        out[d.path().lexically_relative(root).string()] =
+            v;  // links named as they are, not resolved
     }
     return out;
 }
@@ -93,8 +94,7 @@ public:
     }
     int openat(int d, const char* p, int flags, mode_t mode) override {
         if (failEverything) return fail(EIO);
-        if ((flags & O_CREAT) && inUnwritable(pathAt(d, p)))
-            return fail(EACCES);
+        if ((flags & O_CREAT) && inUnwritable(pathAt(d, p))) return fail(EACCES);
         return PosixFileSystem::openat(d, p, flags, mode);
     }
     ssize_t read(int fd, void* b, std::size_t n) override {
@@ -121,18 +121,25 @@ public:
         int r = PosixFileSystem::close(fd);  // the descriptor goes either way
         return failEverything ? fail(EIO) : r;
     }
-    int ftruncate(int fd, off_t l) override { return failEverything ? fail(EIO) : PosixFileSystem::ftruncate(fd, l); }
-    int fchmod(int fd, mode_t m) override { return failEverything ? fail(EIO) : PosixFileSystem::fchmod(fd, m); }
+    int ftruncate(int fd, off_t l) override {
+        return failEverything ? fail(EIO) : PosixFileSystem::ftruncate(fd, l);
+    }
+    int fchmod(int fd, mode_t m) override {
+        return failEverything ? fail(EIO) : PosixFileSystem::fchmod(fd, m);
+    }
     int fchown(int fd, uid_t u, gid_t g) override {
         return failEverything ? fail(EIO) : PosixFileSystem::fchown(fd, u, g);
     }
     int fstatat(int d, const char* p, struct stat* st, int flags) override {
         return failEverything ? fail(EIO) : PosixFileSystem::fstatat(d, p, st, flags);
     }
-    int fstat(int fd, struct stat* st) override { return failEverything ? fail(EIO) : PosixFileSystem::fstat(fd, st); }
+    int fstat(int fd, struct stat* st) override {
+        return failEverything ? fail(EIO) : PosixFileSystem::fstat(fd, st);
+    }
     int faccessat(int d, const char* p, int mode) override {
         if (failEverything) return fail(EIO);
-        if ((mode & W_OK) && !unwritableDir.empty() && pathAt(d, p) == unwritableDir) return fail(EACCES);
+        if ((mode & W_OK) && !unwritableDir.empty() && pathAt(d, p) == unwritableDir)
+            return fail(EACCES);
         return PosixFileSystem::faccessat(d, p, mode);
     }
     ssize_t readlinkat(int d, const char* p, char* b, std::size_t n) override {
@@ -175,10 +182,12 @@ struct Files : ::testing::Test {
     editor_test::MemoryLimits limits;
     void TearDown() override { setFileSystem(nullptr); }
     std::unique_ptr<DocumentEditor> open(const fs::path& p) {
-        return std::make_unique<DocumentEditor>(platform::Rect(0, 0, 40, 10), nullptr, nullptr, nullptr, p.string());
+        return std::make_unique<DocumentEditor>(platform::Rect(0, 0, 40, 10), nullptr, nullptr,
+                                                nullptr, p.string());
     }
     std::unique_ptr<DocumentEditor> untitled(std::string_view text) {
-        auto e = std::make_unique<DocumentEditor>(platform::Rect(0, 0, 40, 10), nullptr, nullptr, nullptr, "");
+        auto e = std::make_unique<DocumentEditor>(platform::Rect(0, 0, 40, 10), nullptr, nullptr,
+                                                  nullptr, "");
         e->insertText(text, false);
         return e;
     }
@@ -201,25 +210,65 @@ TEST_F(Files, ASaveThatFailsLosesNothingAndALaterSaveSucceeds) {
         std::vector<std::uint16_t> prompts;  // empty: the save goes through silently
     } cases[] = {
         // The backup copy takes the first five writes of 4,000 bytes.
-        {"ENOSPC on a later write, with backups", true, false,
-         [](FaultLayer& f, const fs::path&) { f.writeChunk = 4000; f.failWriteNumber = 8; }, {promptWriteError}},
-        {"ENOSPC on a later write, no backups", false, false,
-         [](FaultLayer& f, const fs::path&) { f.writeChunk = 4000; f.failWriteNumber = 3; }, {promptWriteError}},
-        {"ENOSPC on the backup's later write", true, true,
-         [](FaultLayer& f, const fs::path&) { f.writeChunk = 4000; f.failWriteNumber = 2; }, {}},
-        {"EIO on a later write", true, false,
-         [](FaultLayer& f, const fs::path&) { f.writeChunk = 1000; f.failWriteNumber = 29; f.writeErrno = EIO; },
+        {"ENOSPC on a later write, with backups",
+         true,
+         false,
+         [](FaultLayer& f, const fs::path&) {
+             f.writeChunk = 4000;
+             f.failWriteNumber = 8;
+         },
          {promptWriteError}},
-        {"EIO on fsync, with backups", true, true, [](FaultLayer& f, const fs::path&) { f.failFsync = true; },
+        {"ENOSPC on a later write, no backups",
+         false,
+         false,
+         [](FaultLayer& f, const fs::path&) {
+             f.writeChunk = 4000;
+             f.failWriteNumber = 3;
+         },
          {promptWriteError}},
-        {"EIO on fsync, no backups", false, false, [](FaultLayer& f, const fs::path&) { f.failFsync = true; },
+        {"ENOSPC on the backup's later write",
+         true,
+         true,
+         [](FaultLayer& f, const fs::path&) {
+             f.writeChunk = 4000;
+             f.failWriteNumber = 2;
+         },
+         {}},
+        {"EIO on a later write",
+         true,
+         false,
+         [](FaultLayer& f, const fs::path&) {
+             f.writeChunk = 1000;
+             f.failWriteNumber = 29;
+             f.writeErrno = EIO;
+         },
+         {promptWriteError}},
+        {"EIO on fsync, with backups",
+         true,
+         true,
+         [](FaultLayer& f, const fs::path&) { f.failFsync = true; },
+         {promptWriteError}},
+        {"EIO on fsync, no backups",
+         false,
+         false,
+         [](FaultLayer& f, const fs::path&) { f.failFsync = true; },
          {promptWriteError}},
         // An unwritable directory takes no backup and no temporary: the file is written in place.
-        {"unwritable directory", true, true,
-         [](FaultLayer& f, const fs::path& d) { f.unwritableDir = d.string(); }, {}},
-        {"the backup rename refused", true, true, [](FaultLayer& f, const fs::path&) { f.refuseRenameTo = ".BAK"; }, {}},
-        {"every rename refused, no backups", false, false,
-         [](FaultLayer& f, const fs::path&) { f.refuseRenameTo = ".txt"; }, {promptWriteError}},
+        {"unwritable directory",
+         true,
+         true,
+         [](FaultLayer& f, const fs::path& d) { f.unwritableDir = d.string(); },
+         {}},
+        {"the backup rename refused",
+         true,
+         true,
+         [](FaultLayer& f, const fs::path&) { f.refuseRenameTo = ".BAK"; },
+         {}},
+        {"every rename refused, no backups",
+         false,
+         false,
+         [](FaultLayer& f, const fs::path&) { f.refuseRenameTo = ".txt"; },
+         {promptWriteError}},
     };
     const std::string previous = bigText();
     for (const Case& c : cases) {
@@ -228,7 +277,8 @@ TEST_F(Files, ASaveThatFailsLosesNothingAndALaterSaveSucceeds) {
         fs::create_directory(dir);
         writeFile(dir / "doc.txt", previous);
         if (c.oldBackup) writeFile(dir / "doc.BAK", "older");
-        editorFlags = c.backups ? initialEditorFlags : static_cast<std::uint16_t>(initialEditorFlags & ~flagBackupFiles);
+        editorFlags = c.backups ? initialEditorFlags
+                                : static_cast<std::uint16_t>(initialEditorFlags & ~flagBackupFiles);
         auto e = open(dir / "doc.txt");
         ASSERT_TRUE(e->isValid);
         e->insertText("edited ", false);
@@ -349,12 +399,17 @@ TEST_F(Files, ALayerThatFailsEveryCallLeavesTheFileSystemUntouched) {
         EXPECT_FALSE(u->writeRecoveryFile(where));
     }
     fs::current_path(cwd);
-    if (oldHome) ::setenv("HOME", savedHome.c_str(), 1); else ::unsetenv("HOME");
+    if (oldHome)
+        ::setenv("HOME", savedHome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
     EXPECT_GT(faulty.faults, 0);
     EXPECT_EQ(snapshot(dir), before);
     EXPECT_TRUE(e->modified);
     for (std::uint16_t code : prompts.codes)
-        EXPECT_TRUE(code == promptReadError || code == promptWriteError || code == promptCreateError) << code;
+        EXPECT_TRUE(code == promptReadError || code == promptWriteError ||
+                    code == promptCreateError)
+            << code;
     // Two loads and two saves, each with its one prompt; recovery never asks.
     EXPECT_EQ(prompts.codes.size(), 4u);
     // With the layer gone the text saves.
@@ -364,7 +419,8 @@ TEST_F(Files, ALayerThatFailsEveryCallLeavesTheFileSystemUntouched) {
 
 // The editor's view of a file's bytes: as they are, or with each LF widened for a Unix file.
 std::string asHeld(const std::string& bytes) {
-    if (bytes.find('\r') != std::string::npos || bytes.find('\n') == std::string::npos) return bytes;
+    if (bytes.find('\r') != std::string::npos || bytes.find('\n') == std::string::npos)
+        return bytes;
     std::string out;
     for (char c : bytes) {
         if (c == '\n') out += '\r';
@@ -399,7 +455,9 @@ TEST_F(Files, EveryRegularFileLoadsAndSavesBackToTheSameBytes) {
     for (const Case& c : cases) {
         for (bool backups : {true, false}) {
             SCOPED_TRACE(std::string(c.what) + (backups ? ", backups" : ", no backups"));
-            editorFlags = backups ? initialEditorFlags : static_cast<std::uint16_t>(initialEditorFlags & ~flagBackupFiles);
+            editorFlags = backups
+                              ? initialEditorFlags
+                              : static_cast<std::uint16_t>(initialEditorFlags & ~flagBackupFiles);
             fs::path p = dir / "file.dat";
             writeFile(p, c.bytes);
             PromptRecorder prompts;
@@ -469,8 +527,10 @@ TEST_F(Files, AFileThatChangesBetweenItsSizeCheckAndItsReadIsNeverTakenHalf) {
         std::function<void(const fs::path&)> change;
         std::string afterwards;
     } cases[] = {
-        {"it shrinks", [](const fs::path& p) { ::truncate(p.c_str(), 100); }, original.substr(0, 100)},
-        {"it grows", [](const fs::path& p) {
+        {"it shrinks", [](const fs::path& p) { ::truncate(p.c_str(), 100); },
+         original.substr(0, 100)},
+        {"it grows",
+         [](const fs::path& p) {
              std::ofstream out(p, std::ios::binary | std::ios::app);
              out << "appended\r\n";
          },
@@ -520,7 +580,9 @@ TEST_F(Files, SavingKeepsLinksPermissionBitsAndHardLinks) {
             SCOPED_TRACE(std::string(c.what) + (backups ? ", backups" : ", no backups"));
             fs::remove_all(dir);
             fs::create_directories(dir / "real");
-            editorFlags = backups ? initialEditorFlags : static_cast<std::uint16_t>(initialEditorFlags & ~flagBackupFiles);
+            editorFlags = backups
+                              ? initialEditorFlags
+                              : static_cast<std::uint16_t>(initialEditorFlags & ~flagBackupFiles);
             const fs::path target = dir / "real" / "target.txt";
             writeFile(target, "before\r\n");
             ::chmod(target.c_str(), c.mode);
@@ -572,12 +634,14 @@ TEST_F(Files, SavingThroughALinkWritesTheFileTheSystemFinds) {
     const fs::path made = t / "real" / "made.txt";
     struct Case {
         const char* what;
-        fs::path link;         // the name opened (or saved as, when the link dangles)
-        std::string text;      // what it points to
-        fs::path target;       // the file the save must write; empty: nothing may be written
+        fs::path link;     // the name opened (or saved as, when the link dangles)
+        std::string text;  // what it points to
+        fs::path target;   // the file the save must write; empty: nothing may be written
     } cases[] = {
-        {"a relative link with .. below a linked directory", t / "real" / "deep" / "link.txt", "../file.txt", real},
-        {"an absolute link through a linked directory", t / "abs.txt", (t / "dl" / ".." / "file.txt").string(), real},
+        {"a relative link with .. below a linked directory", t / "real" / "deep" / "link.txt",
+         "../file.txt", real},
+        {"an absolute link through a linked directory", t / "abs.txt",
+         (t / "dl" / ".." / "file.txt").string(), real},
         {"an absolute link", t / "plain.txt", real.string(), real},
         {"a chain of links", t / "chain.txt", "dl/link.txt", real},
         {"a dangling link", t / "real" / "deep" / "new.txt", "../made.txt", made},
@@ -594,7 +658,8 @@ TEST_F(Files, SavingThroughALinkWritesTheFileTheSystemFinds) {
         fs::create_symlink("loop.txt", t / "loop2.txt");
         if (!fs::is_symlink(c.link)) fs::create_symlink(c.text, c.link);
         // Opened through the linked directory, as a user reaching it that way would.
-        const fs::path name = c.link.parent_path() == t / "real" / "deep" ? t / "dl" / c.link.filename() : c.link;
+        const fs::path name =
+            c.link.parent_path() == t / "real" / "deep" ? t / "dl" / c.link.filename() : c.link;
         const bool exists = c.target == real;
         std::unique_ptr<DocumentEditor> e;
         PromptRecorder prompts;
@@ -609,7 +674,8 @@ TEST_F(Files, SavingThroughALinkWritesTheFileTheSystemFinds) {
         const auto before = snapshot(dir);
         const bool saved = e->save();
         EXPECT_EQ(saved, !c.target.empty());
-        EXPECT_EQ(prompts.codes, saved ? std::vector<std::uint16_t>{} : std::vector<std::uint16_t>{promptCreateError});
+        EXPECT_EQ(prompts.codes, saved ? std::vector<std::uint16_t>{}
+                                       : std::vector<std::uint16_t>{promptCreateError});
         auto after = snapshot(dir);
         if (saved) {
             EXPECT_TRUE(sameBytes(readFile(c.target), exists ? "edited REALFILE\r\n" : "edited "));

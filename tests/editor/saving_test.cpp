@@ -20,9 +20,9 @@
 #include "editor/file_system.h"
 #include "editor/search_state.h"
 
+#include "../support/editor_globals.h"
 #include "../support/file_helpers.h"
 #include "../support/temp_dir.h"
-#include "../support/editor_globals.h"
 
 namespace fs = std::filesystem;
 using namespace editor;
@@ -58,8 +58,8 @@ struct Saving : ::testing::Test {
     }
     void TearDown() override { setFileSystem(nullptr); }
     std::unique_ptr<DocumentEditor> open(const fs::path& p) {
-        auto e = std::make_unique<DocumentEditor>(platform::Rect(0, 0, 40, 10), nullptr, nullptr, nullptr,
-                                                  p.string());
+        auto e = std::make_unique<DocumentEditor>(platform::Rect(0, 0, 40, 10), nullptr, nullptr,
+                                                  nullptr, p.string());
         return e;
     }
     static void type(DocumentEditor& e, std::string_view text) { e.insertText(text, false); }
@@ -76,7 +76,10 @@ TEST_F(Saving, TheBackupTakesThePreviousContentsUnderItsName) {
         const char* name;
         const char* backup;
     } cases[] = {
-        {"NAME.TXT", "NAME.BAK"}, {"README", "README.BAK"}, {"a.b.txt", "a.b.BAK"}, {".profile", ".profile.BAK"},
+        {"NAME.TXT", "NAME.BAK"},
+        {"README", "README.BAK"},
+        {"a.b.txt", "a.b.BAK"},
+        {".profile", ".profile.BAK"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,7 +149,8 @@ TEST_F(Saving, ANewFileIsCreatedAndAnOldBackupOfItsNameGoes) {
     writeFile(dir / "fresh.BAK", "stale");
     auto e = open(dir / "fresh.txt");  // does not exist: a read error, and an invalid editor
     EXPECT_FALSE(e->isValid);
-    auto u = std::make_unique<DocumentEditor>(platform::Rect(0, 0, 40, 10), nullptr, nullptr, nullptr, "");
+    auto u = std::make_unique<DocumentEditor>(platform::Rect(0, 0, 40, 10), nullptr, nullptr,
+                                              nullptr, "");
     type(*u, "hello\r\n");
     saveAsName = (dir / "sub" / ".." / "fresh.txt").string();
     promptsAsked.clear();
@@ -156,7 +160,8 @@ TEST_F(Saving, ANewFileIsCreatedAndAnOldBackupOfItsNameGoes) {
     EXPECT_EQ(readFile(dir / "fresh.txt"), "hello\r\n");
     EXPECT_FALSE(fs::exists(dir / "fresh.BAK"));
     // The empty text saves as a file of 0 bytes.
-    auto z = std::make_unique<DocumentEditor>(platform::Rect(0, 0, 40, 10), nullptr, nullptr, nullptr, "");
+    auto z = std::make_unique<DocumentEditor>(platform::Rect(0, 0, 40, 10), nullptr, nullptr,
+                                              nullptr, "");
     saveAsName = (dir / "empty").string();
     ASSERT_TRUE(z->saveAs());
     EXPECT_EQ(fs::file_size(dir / "empty"), 0u);
@@ -201,12 +206,14 @@ fs::path deepDirectory(const fs::path& root, std::size_t total, std::size_t name
 TEST_F(Saving, AFileWithTheLongestPathSavesAgainAndAgain) {
     for (bool backups : {true, false}) {
         SCOPED_TRACE(backups ? "backups" : "no backups");
-        editorFlags = backups ? initialEditorFlags : static_cast<std::uint16_t>(initialEditorFlags & ~flagBackupFiles);
+        editorFlags = backups ? initialEditorFlags
+                              : static_cast<std::uint16_t>(initialEditorFlags & ~flagBackupFiles);
         const std::string name = "notes.txt";
         const fs::path deep = deepDirectory(dir, 4095, name.size());
         const fs::path file = deep / name;
         ASSERT_EQ(file.string().size(), 4095u);
-        auto e = std::make_unique<DocumentEditor>(platform::Rect(0, 0, 40, 10), nullptr, nullptr, nullptr, "");
+        auto e = std::make_unique<DocumentEditor>(platform::Rect(0, 0, 40, 10), nullptr, nullptr,
+                                                  nullptr, "");
         type(*e, "one\r\n");
         saveAsName = file.string();
         ASSERT_TRUE(e->save());
@@ -257,7 +264,9 @@ TEST_F(Saving, AReadOnlyFileIsNeverWritten) {
             SCOPED_TRACE(std::string(c.what) + (backups ? ", backups" : ", no backups"));
             fs::remove_all(dir);
             fs::create_directory(dir);
-            editorFlags = backups ? initialEditorFlags : static_cast<std::uint16_t>(initialEditorFlags & ~flagBackupFiles);
+            editorFlags = backups
+                              ? initialEditorFlags
+                              : static_cast<std::uint16_t>(initialEditorFlags & ~flagBackupFiles);
             const fs::path file = dir / "locked.txt";
             writeFile(file, "kept\r\n");
             writeFile(dir / "locked.BAK", "old backup");
@@ -269,7 +278,8 @@ TEST_F(Saving, AReadOnlyFileIsNeverWritten) {
             std::unique_ptr<DocumentEditor> e;
             if (c.saveAs) {
                 ::chmod(file.c_str(), c.mode);
-                e = std::make_unique<DocumentEditor>(platform::Rect(0, 0, 40, 10), nullptr, nullptr, nullptr, "");
+                e = std::make_unique<DocumentEditor>(platform::Rect(0, 0, 40, 10), nullptr, nullptr,
+                                                     nullptr, "");
                 saveAsName = name.string();
             } else {
                 e = open(name);
@@ -306,23 +316,29 @@ TEST_F(Saving, AFileChangedOnDiskIsOverwrittenOnlyWhenTheUserSaysSo) {
         void (*change)(const fs::path&);
         bool asks;
     } cases[] = {
-        {"rewritten with another size", [](const fs::path& p) { writeFile(p, "theirs, longer\r\n"); }, true},
-        {"touched a nanosecond later", [](const fs::path& p) {
+        {"rewritten with another size",
+         [](const fs::path& p) { writeFile(p, "theirs, longer\r\n"); }, true},
+        {"touched a nanosecond later",
+         [](const fs::path& p) {
              struct stat st;
              ::stat(p.c_str(), &st);
              struct timespec later = st.st_mtim;
              if (++later.tv_nsec == 1000000000) later = {later.tv_sec + 1, 0};
              setModified(p, later);
-         }, true},
-        {"replaced by another file of the same size and time", [](const fs::path& p) {
+         },
+         true},
+        {"replaced by another file of the same size and time",
+         [](const fs::path& p) {
              struct stat st;
              ::stat(p.c_str(), &st);
              const fs::path other = p.string() + ".new";
              writeFile(other, "THEIRS\r\n");
              setModified(other, st.st_mtim);
              fs::rename(other, p);
-         }, true},
-        {"only its permission bits changed", [](const fs::path& p) { ::chmod(p.c_str(), 0640); }, false},
+         },
+         true},
+        {"only its permission bits changed", [](const fs::path& p) { ::chmod(p.c_str(), 0640); },
+         false},
         {"deleted", [](const fs::path& p) { fs::remove(p); }, false},
     };
     for (const Case& c : cases) {
@@ -339,7 +355,8 @@ TEST_F(Saving, AFileChangedOnDiskIsOverwrittenOnlyWhenTheUserSaysSo) {
             answer = reply;
             const bool written = !c.asks || reply == cmdYes;
             EXPECT_EQ(e->save(), written);
-            EXPECT_EQ(promptsAsked, c.asks ? std::vector<std::uint16_t>{promptChangedOnDisk} : std::vector<std::uint16_t>{});
+            EXPECT_EQ(promptsAsked, c.asks ? std::vector<std::uint16_t>{promptChangedOnDisk}
+                                           : std::vector<std::uint16_t>{});
             EXPECT_EQ(e->modified, !written);
             EXPECT_EQ(readFile(p), written ? "new ours\r\n" : theirs);
             // Once saved, the file is as this text left it: the next save asks nothing.
@@ -440,19 +457,24 @@ TEST_F(Saving, AFailedWriteKeepsTheTextModifiedAndThePreviousContentsOnDisk) {
         void (*arm)(FaultyFileSystem&);
         std::uint16_t prompt;
     } cases[] = {
-        {"ENOSPC on the first write, with a backup", true, [](FaultyFileSystem& f) { f.failWriteAfter = 0; }, promptWriteError},
-        {"ENOSPC on the first write, no backup", false, [](FaultyFileSystem& f) { f.failWriteAfter = 0; }, promptWriteError},
+        {"ENOSPC on the first write, with a backup", true,
+         [](FaultyFileSystem& f) { f.failWriteAfter = 0; }, promptWriteError},
+        {"ENOSPC on the first write, no backup", false,
+         [](FaultyFileSystem& f) { f.failWriteAfter = 0; }, promptWriteError},
         {"EIO on fsync", false, [](FaultyFileSystem& f) { f.failFsync = true; }, promptWriteError},
         {"EIO on close", true, [](FaultyFileSystem& f) { f.failClose = true; }, promptWriteError},
-        {"EACCES on create", false, [](FaultyFileSystem& f) { f.failCreate = true; }, promptCreateError},
-        {"rename refused", false, [](FaultyFileSystem& f) { f.failRename = true; }, promptWriteError},
+        {"EACCES on create", false, [](FaultyFileSystem& f) { f.failCreate = true; },
+         promptCreateError},
+        {"rename refused", false, [](FaultyFileSystem& f) { f.failRename = true; },
+         promptWriteError},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(dir);
         fs::create_directory(dir);
         writeFile(dir / "doc.txt", "previous");
-        editorFlags = c.backups ? initialEditorFlags : static_cast<std::uint16_t>(initialEditorFlags & ~flagBackupFiles);
+        editorFlags = c.backups ? initialEditorFlags
+                                : static_cast<std::uint16_t>(initialEditorFlags & ~flagBackupFiles);
         auto e = open(dir / "doc.txt");
         type(*e, "edited ");
         FaultyFileSystem faulty;
@@ -494,9 +516,11 @@ TEST_F(Saving, TheClosingQuestionFollowsTheAnswer) {
     answer = cmdYes;
     EXPECT_TRUE(e->valid(cmdClose));
     EXPECT_EQ(readFile(dir / "q.txt"), "more again text");
-    EXPECT_EQ(promptsAsked, (std::vector<std::uint16_t>{promptSaveModified, promptSaveModified, promptSaveModified}));
+    EXPECT_EQ(promptsAsked, (std::vector<std::uint16_t>{promptSaveModified, promptSaveModified,
+                                                        promptSaveModified}));
     // An untitled text asks its own question, and Yes goes through Save as.
-    auto u = std::make_unique<DocumentEditor>(platform::Rect(0, 0, 40, 10), nullptr, nullptr, nullptr, "");
+    auto u = std::make_unique<DocumentEditor>(platform::Rect(0, 0, 40, 10), nullptr, nullptr,
+                                              nullptr, "");
     type(*u, "x");
     promptsAsked.clear();
     answer = cmdYes;
@@ -520,7 +544,8 @@ TEST_F(Saving, RecoveryFilesNeverOverwriteAndKeepTheText) {
     ASSERT_EQ(::stat(where.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 
-    auto u = std::make_unique<DocumentEditor>(platform::Rect(0, 0, 40, 10), nullptr, nullptr, nullptr, "");
+    auto u = std::make_unique<DocumentEditor>(platform::Rect(0, 0, 40, 10), nullptr, nullptr,
+                                              nullptr, "");
     type(*u, "draft");
     fs::path cwd = fs::current_path();
     fs::current_path(dir);

@@ -88,7 +88,8 @@ protected:
     }
     void TearDown() override { SetUp(); }
 
-    TextEditor* make(std::string_view text, std::uint16_t cursor = 0, std::uint16_t capacity = 8192) {
+    TextEditor* make(std::string_view text, std::uint16_t cursor = 0,
+                     std::uint16_t capacity = 8192) {
         auto* window = new platform::Window({0, 0, 30, 10}, "test", 1);
         platform::Rect inner = window->getExtent();
         inner.grow(-1, -1);
@@ -136,7 +137,10 @@ TEST_F(SearchTest, SearchFromTheCursor) {
         {"whole words: punctuation separates", "a-b", 0, "b", ww, true, 2, 3},
         {"whole words: overlapping candidates", "aab ab", 0, "ab", ww, true, 4, 6},
         {"whole words: a match inside a rejected one", "xa a a", 0, "a a", ww, true, 3, 6},
-        {"whole words: code-page letters are no word characters", "\x82" "ab\x82", 0, "ab", ww, true, 1, 3},
+        {"whole words: code-page letters are no word characters",
+         "\x82"
+         "ab\x82",
+         0, "ab", ww, true, 1, 3},
         {"across line breaks", "ab\r\ncd", 0, "b\r\nc", 0, true, 1, 5},
         {"empty, case-sensitive", "abc", 1, "", cs, false, 0, 0},
         {"empty, ignoring case: zero length at the cursor", "abc", 2, "", 0, true, 2, 2},
@@ -237,13 +241,31 @@ TEST_F(SearchTest, ReplaceRuns) {
         {"a prompted single replace", "xa", "A", "b", ask, {Y}, "xb", {Q}, 2, 2},
         {"a prompted single replace answered No", "xa", "A", "b", ask, {N}, "xa", {Q}, 1, 2},
         {"case-sensitive", "aAa", "A", "-", all | cs, {}, "a-a", {}, 2, 2},
-        {"replaced text is not searched again", "abab", "ab", "abab", all, {}, "abababab", {}, 8, 8},
+        {"replaced text is not searched again",
+         "abab",
+         "ab",
+         "abab",
+         all,
+         {},
+         "abababab",
+         {},
+         8,
+         8},
         {"replacement by nothing", "xaxax", "x", "", all, {}, "aa", {}, 2, 2},
         {"whole words", "ab abc ab", "ab", "X", all | flagWholeWordsOnly, {}, "X abc X", {}, 7, 7},
         // An empty text matches with zero length: a run makes one pass and ends.
         {"empty text, all", "abc", "", "x", all, {}, "xabc", {}, 1, 1},
         {"empty text and replacement, all", "abc", "", "", all, {}, "abc", {}, 0, 0},
-        {"empty text, whole words, all", "abc", "", "x", all | flagWholeWordsOnly, {}, "abc", {}, 0, 0},
+        {"empty text, whole words, all",
+         "abc",
+         "",
+         "x",
+         all | flagWholeWordsOnly,
+         {},
+         "abc",
+         {},
+         0,
+         0},
         {"empty text, prompted", "abc", "", "x", all | ask, {Y, Y}, "xabc", {Q}, 1, 1},
     };
     for (const ReplaceCase& c : cases) {

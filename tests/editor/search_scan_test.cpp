@@ -34,28 +34,28 @@ TEST(Scans, Table) {
         {"hello World", "world", none, 6},
         {"WORLD", "world", none, 0},
         {"World", "World", 0, 0},
-        {"aaab", "aab", 1, 1},              // just behind the start of a partial match
+        {"aaab", "aab", 1, 1},  // just behind the start of a partial match
         {"xAxbAB", "ab", none, 4},
         {"aXAb", "ab", none, 2},
         {"abC", "c", none, 2},
         {"abc", "c", 2, 2},
-        {"@", "`", none, none},             // 0x40 and 0x60 differ only in bit 0x20
+        {"@", "`", none, none},  // 0x40 and 0x60 differ only in bit 0x20
         {"`", "@", none, none},
         {"[{", "{", 1, 1},
         {"{", "[", none, none},
-        {"\x82", "\x90", none, none},       // code-page letters match only themselves
+        {"\x82", "\x90", none, none},  // code-page letters match only themselves
         {"\x80\xA0", "\xA0", 1, 1},
         {"x\x82y", "\x82Y", none, 1},
-        {"ab", "abc", none, none},          // longer than the block
+        {"ab", "abc", none, none},  // longer than the block
         {"", "a", none, none},
-        {"abc", "", none, 0},               // empty text: zero-length match at the start
+        {"abc", "", none, 0},  // empty text: zero-length match at the start
         {"", "", none, 0},
         {std::string_view("a\0b", 3), std::string_view("\0B", 2), none, 1},
         {"aaaa", "aa", 0, 0},
         {"xyzxyz", "zx", 2, 2},
         {"abcab", "cab", 2, 2},
         {"abcabd", "abd", 3, 3},
-        {"ab", "b", 1, 1},                  // a match at the very end
+        {"ab", "b", 1, 1},  // a match at the very end
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.block) + " / " + std::string(c.text));
@@ -64,7 +64,9 @@ TEST(Scans, Table) {
     }
 }
 
-std::uint8_t fold(std::uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 32) : c; }
+std::uint8_t fold(std::uint8_t c) {
+    return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 32) : c;
+}
 
 std::uint16_t reference(std::string_view block, std::string_view text, bool ignoreCase) {
     if (text.empty()) return ignoreCase ? 0 : none;

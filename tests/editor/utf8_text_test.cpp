@@ -27,7 +27,8 @@ const std::string wide = "中";
 
 // A bare editor holding text as loaded, so setTextLength decides its kind.
 struct Loaded {
-    explicit Loaded(std::string_view text) : e(platform::Rect(0, 0, 40, 10), nullptr, nullptr, nullptr, 8192) {
+    explicit Loaded(std::string_view text)
+        : e(platform::Rect(0, 0, 40, 10), nullptr, nullptr, nullptr, 8192) {
         load(text);
     }
     void load(std::string_view text) {
@@ -74,8 +75,14 @@ TEST(Utf8Text, WellFormedTextsAreUtf8AndEveryOtherIsAByteText) {
         {"surrogate", "\xED\xA0\x80", false},
         {"above U+10FFFF", "\xF4\x90\x80\x80", false},
         {"truncated at the end", "ab\xE4\xB8", false},
-        {"lead byte then ASCII", "\xC3" "a", false},
-        {"lone continuation byte", "a\x80" "b", false},
+        {"lead byte then ASCII",
+         "\xC3"
+         "a",
+         false},
+        {"lone continuation byte",
+         "a\x80"
+         "b",
+         false},
         {"long ASCII run, then a stray byte", ascii + "\xFF", false},
     };
     for (const KindCase& c : cases) {
@@ -113,7 +120,10 @@ struct StepCase {
 TEST(Utf8Text, LeftAndRightStepOverWholeCharactersWithTheirMarks) {
     Utf8LocaleGuard locale(true);
     const std::vector<StepCase> cases = {
-        {"2, 3 and 4 bytes", "aé中\xF0\x9F\x98\x80" "b", {0, 1, 3, 6, 10, 11}},
+        {"2, 3 and 4 bytes",
+         "aé中\xF0\x9F\x98\x80"
+         "b",
+         {0, 1, 3, 6, 10, 11}},
         {"a mark on ASCII", "e" + acute + "x", {0, 3, 4}},
         {"two marks on a two-byte character", "é" + acute + cedilla + "!", {0, 6, 7}},
         {"a mark on a wide character", wide + acute, {0, 5}},
@@ -127,7 +137,8 @@ TEST(Utf8Text, LeftAndRightStepOverWholeCharactersWithTheirMarks) {
         for (std::uint16_t p = 0; p < t.e.textLength;) right.push_back(p = t.e.nextChar(p));
         EXPECT_EQ(right, c.stops) << c.name;
         std::vector<std::uint16_t> left{t.e.textLength};
-        for (std::uint16_t p = t.e.textLength; p > 0;) left.insert(left.begin(), p = t.e.prevChar(p));
+        for (std::uint16_t p = t.e.textLength; p > 0;)
+            left.insert(left.begin(), p = t.e.prevChar(p));
         EXPECT_EQ(left, c.stops) << c.name;
     }
 }
@@ -179,7 +190,9 @@ TEST(Utf8Text, WordMotionTakesLettersAndDigitsOfEveryScript) {
     std::vector<std::uint16_t> right{0};
     for (std::uint16_t p = 0; p < t.e.textLength;) right.push_back(p = t.e.nextWord(p));
     const std::string s = textOf(t.e);
-    const auto at = [&](const std::string& piece) { return static_cast<std::uint16_t>(s.rfind(piece)); };
+    const auto at = [&](const std::string& piece) {
+        return static_cast<std::uint16_t>(s.rfind(piece));
+    };
     EXPECT_EQ(right, (std::vector<std::uint16_t>{0, at("日"), at("٣"), at("e"), t.e.textLength}));
     std::vector<std::uint16_t> left{t.e.textLength};
     for (std::uint16_t p = t.e.textLength; p > 0;) left.insert(left.begin(), p = t.e.prevWord(p));
@@ -203,8 +216,14 @@ TEST(Utf8Text, ColumnsCountCellsWithTabsAndWideCharacters) {
         {"a tab after seven cells", "中中中a\tx", 11, 8},
         {"marks take no cell", "e" + acute + cedilla + "x", 5, 1},
         {"a lone mark takes one", acute + "x", 2, 1},
-        {"an emoji takes two", "\xF0\x9F\x98\x80" "x", 4, 2},
-        {"a C1 control takes one", "\xC2\x85" "x", 2, 1},
+        {"an emoji takes two",
+         "\xF0\x9F\x98\x80"
+         "x",
+         4, 2},
+        {"a C1 control takes one",
+         "\xC2\x85"
+         "x",
+         2, 1},
     };
     for (const ColumnCase& c : cases) {
         Loaded t(c.text);
@@ -260,17 +279,26 @@ platform::Cell cell(char32_t ch, std::uint8_t attr, char32_t mark = 0, char32_t 
 TEST(Utf8Text, RowsDrawCharactersWideOnesAndMarks) {
     Utf8LocaleGuard locale(true);
     constexpr std::uint8_t n = 0x1E;
-    Loaded t("a中e" + acute + cedilla + "\xCC\x82" "\x01\xC2\x85\tz");
+    Loaded t("a中e" + acute + cedilla +
+             "\xCC\x82"
+             "\x01\xC2\x85\tz");
     std::vector<platform::Cell> cells(256);
     t.e.formatRow(cells.data(), 0, 17, n);
     const std::vector<platform::Cell> expected = {
-        cell('a', n), cell(U'中', n), cell(platform::wideTail, n),
+        cell('a', n),
+        cell(U'中', n),
+        cell(platform::wideTail, n),
         cell('e', n, 0x301, 0x327),  // a third mark is not shown
-        platform::byteCell(0x01, n), cell(0xFFFD, n),  // a control byte keeps its glyph; U+0085 is never sent raw
-        cell(' ', n), cell(' ', n), cell('z', n),
+        platform::byteCell(0x01, n),
+        cell(0xFFFD, n),  // a control byte keeps its glyph; U+0085 is never sent raw
+        cell(' ', n),
+        cell(' ', n),
+        cell('z', n),
     };
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(cells[i], expected[i]) << "cell " << i;
-    for (std::size_t i = expected.size(); i < 17; ++i) EXPECT_EQ(cells[i], cell(' ', n)) << "cell " << i;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(cells[i], expected[i]) << "cell " << i;
+    for (std::size_t i = expected.size(); i < 17; ++i)
+        EXPECT_EQ(cells[i], cell(' ', n)) << "cell " << i;
 }
 
 TEST(Utf8Text, AStrayByteAndALoneMarkShowAsWellAsTheyCan) {
@@ -296,12 +324,12 @@ TEST(Utf8Text, AWideCharacterCutByTheEdgeShowsABlank) {
 TEST(Utf8Text, TypingIntoAUtf8TextInsertsTheCharacterTyped) {
     Utf8LocaleGuard locale(true);
     Loaded t("");
-    t.key(0x1282, U'é');    // a character with a code-page byte
-    t.key(0, U'中');         // and ones without
+    t.key(0x1282, U'é');  // a character with a code-page byte
+    t.key(0, U'中');      // and ones without
     t.key(0, U'😀');
-    t.key(0x0082, 0);       // a byte without its character: its glyph
+    t.key(0x0082, 0);  // a byte without its character: its glyph
     t.key(0x1E61, U'a');
-    t.key(0x0F09, 0);       // Tab
+    t.key(0x0F09, 0);  // Tab
     EXPECT_EQ(textOf(t.e), "é中😀éa\t");
     EXPECT_TRUE(t.e.utf8Text);
     EXPECT_EQ(t.e.cursorPosition.x, 8);
@@ -314,7 +342,9 @@ TEST(Utf8Text, TypingIntoAByteTextInsertsTheCodePageByte) {
     t.key(0x0082, U'é');
     t.key(0, U'中');  // no byte: nothing
     t.key(0x1E61, U'a');
-    EXPECT_EQ(textOf(t.e), "\xFF\x82" "a");
+    EXPECT_EQ(textOf(t.e),
+              "\xFF\x82"
+              "a");
 }
 
 TEST(Utf8Text, OverwriteReplacesAWholeCharacter) {
@@ -363,7 +393,8 @@ TEST(Utf8Text, ABlockCopiedBetweenByteTextsArrivesByteForByte) {
     EXPECT_TRUE(platform::isWellFormedUtf8(clipped));
     std::string glyphs;
     for (int b = 0; b < 256; ++b)
-        glyphs += b < 0x80 ? std::string(1, static_cast<char>(b)) : platform::cp437ToUtf8(static_cast<std::uint8_t>(b));
+        glyphs += b < 0x80 ? std::string(1, static_cast<char>(b))
+                           : platform::cp437ToUtf8(static_cast<std::uint8_t>(b));
     EXPECT_EQ(clipped, glyphs);
 
     Loaded to("\x82");
@@ -417,14 +448,19 @@ TEST(Utf8Text, SearchMatchesWholeCharactersAndFoldsCase) {
         {"É finds é", "café", "É", 0, 3, 5},
         {"with Case sensitive it does not", "CAFÉ", "é", flagCaseSensitive, -1, 0},
         {"Greek folds", "ΟΔΟΣ", "οδοσ", 0, 0, 8},
-        {"a folded character of another length", "\xE2\x84\xAA" "elvin", "kelvin", 0, 0, 8},  // the Kelvin sign
+        {"a folded character of another length",
+         "\xE2\x84\xAA"
+         "elvin",
+         "kelvin", 0, 0, 8},  // the Kelvin sign
         {"not the base of a marked character", "e" + acute + " e", "e", 0, 4, 5},
-        {"not a character without its marks", "e" + acute + " e" + acute, "e", flagCaseSensitive, -1, 0},
+        {"not a character without its marks", "e" + acute + " e" + acute, "e", flagCaseSensitive,
+         -1, 0},
         {"a marked character whole", "xe" + acute + cedilla, "e" + acute + cedilla, 0, 1, 6},
         {"whole words: inside a word of another script", "日本語", "本", flagWholeWordsOnly, -1, 0},
         {"whole words: letters with accents", "días día", "día", flagWholeWordsOnly, 6, 10},
         {"whole words: a word between other marks", "«中»", "中", flagWholeWordsOnly, 2, 5},
-        {"whole words: digits of other scripts", "٣٤ ٣", "٣", flagWholeWordsOnly | flagCaseSensitive, 5, 7},
+        {"whole words: digits of other scripts", "٣٤ ٣", "٣",
+         flagWholeWordsOnly | flagCaseSensitive, 5, 7},
     };
     for (const SearchCase& c : cases) {
         Loaded t(c.text);

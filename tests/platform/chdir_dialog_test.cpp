@@ -35,9 +35,7 @@ protected:
         dir("two");
         ASSERT_EQ(chdir(root.c_str()), 0);
     }
-    void TearDown() override {
-        EXPECT_EQ(chdir(saved.c_str()), 0);
-    }
+    void TearDown() override { EXPECT_EQ(chdir(saved.c_str()), 0); }
     void dir(const std::string& name) { ASSERT_EQ(mkdir((root + "/" + name).c_str(), 0755), 0); }
 
     std::uint16_t run(ChDirDialog* d) { return app.executeDialog(d, nullptr); }
@@ -46,14 +44,17 @@ protected:
         std::vector<std::string> out;
         Point at = d->tree->makeGlobal({0, 0});
         for (int y = 0; y < d->tree->size.y; ++y) {
-            std::string row = term.screenText(Rect(at.x, at.y + y, at.x + d->tree->size.x, at.y + y + 1));
+            std::string row =
+                term.screenText(Rect(at.x, at.y + y, at.x + d->tree->size.x, at.y + y + 1));
             row.pop_back();  // the '|'
             while (!row.empty() && row.back() == ' ') row.pop_back();
             if (!row.empty()) out.push_back(row);
         }
         return out;
     }
-    bool onScreen(const std::string& text) const { return term.screenText().find(text) != std::string::npos; }
+    bool onScreen(const std::string& text) const {
+        return term.screenText().find(text) != std::string::npos;
+    }
     // The start of the tree for the scratch directory: "/", "tmp", then the directory itself.
     std::vector<std::string> treeTo(std::vector<std::string> below) const {
         std::vector<std::string> rows{" /", " └─tmp", "   └─" + base};
@@ -178,7 +179,10 @@ TEST_F(ChDirDialogTest, NamesAreShownDecodedAndIllFormedBytesAsGlyphs) {
     std::string line;
     term.then([&] { rows = treeRows(d); })
         .keys("Tab Down")
-        .then([&] { line = term.screenText(Rect(d->dirLine->makeGlobal({0, 0}), d->dirLine->makeGlobal(d->dirLine->size))); })
+        .then([&] {
+            line = term.screenText(
+                Rect(d->dirLine->makeGlobal({0, 0}), d->dirLine->makeGlobal(d->dirLine->size)));
+        })
         .keys("Esc");
     run(d);
     // The tree's lines stay code-page-437 glyphs beside a name that starts with a stray byte.

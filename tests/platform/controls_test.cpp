@@ -29,7 +29,9 @@ protected:
         for (int i = 0; i < n; ++i) s += static_cast<char>(term.byteAt(x + i, y));
         return s;
     }
-    std::string attrs(int x, int y, int n) const { return term.rowAttrs(y).substr(static_cast<std::size_t>(x) * 2, n * 2); }
+    std::string attrs(int x, int y, int n) const {
+        return term.rowAttrs(y).substr(static_cast<std::size_t>(x) * 2, n * 2);
+    }
     HeadlessBackend term{{80, 25}};
     Program app{term};
 };
@@ -48,7 +50,11 @@ TEST(WrapText, BreaksAtWordsAndLongWordsAtTheWidth) {
         {"abcdefghij klm", 4, {"abcd", "efgh", "ij", "klm"}, false},
         {"first\nsecond line", 6, {"first", "second", "line"}, false},
         {"a\n\nb", 5, {"a", "", "b"}, false},
-        {"\x03" "centred text", 8, {"centred", "text"}, true},
+        {"\x03"
+         "centred text",
+         8,
+         {"centred", "text"},
+         true},
         {"", 5, {""}, false},
     };
     for (const Case& c : cases) {
@@ -70,8 +76,9 @@ TEST_F(ControlsTest, StaticTextCentresMarkedLines) {
     d->selectFirst();
     std::vector<std::string> rows;
     term.then([&] {
-        for (int y = 3; y < 6; ++y) rows.push_back(cells(2, y, 10));
-    }).keys("Enter");
+            for (int y = 3; y < 6; ++y) rows.push_back(cells(2, y, 10));
+        })
+        .keys("Enter");
     app.executeDialog(d, nullptr);
     EXPECT_EQ(rows, (std::vector<std::string>{"left      ", "   mid    ", "wrap me   "}));
 }
@@ -90,7 +97,9 @@ TEST_F(ControlsTest, AButtonShowsItsShadowAndLosesItWhilePressed) {
     app.executeDialog(d, nullptr);
     ASSERT_EQ(seen.size(), 6u);
     // Up: the face with a shadow cell at its right end, the shadow row shifted one column.
-    EXPECT_EQ(seen[0], "   Go    \xDC|" " \xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF");
+    EXPECT_EQ(seen[0],
+              "   Go    \xDC|"
+              " \xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF");
     EXPECT_EQ(seen[1], "2F2F2F2E2F2F2F2F2F70|70707070707070707070");
     // Down: the face moved one column right, no shadow.
     EXPECT_EQ(seen[2], "    Go    |          ");
@@ -106,7 +115,8 @@ TEST_F(ControlsTest, PressingQueuesTheCommandOrBroadcastsToTheOwner) {
     };
     std::vector<std::uint16_t> commands;
     struct Recorder : public Dialog {
-        explicit Recorder(std::vector<std::uint16_t>& c) : Dialog(Rect(0, 0, 40, 12), "Calc"), commands(c) {}
+        explicit Recorder(std::vector<std::uint16_t>& c)
+            : Dialog(Rect(0, 0, 40, 12), "Calc"), commands(c) {}
         void handleEvent(Event& e) override {
             if (e.what == eventCommand) commands.push_back(e.message.command);
             Dialog::handleEvent(e);
@@ -126,7 +136,11 @@ TEST_F(ControlsTest, PressingQueuesTheCommandOrBroadcastsToTheOwner) {
     d->insert(new Button(Rect(26, 8, 36, 10), "O~K~", cmdOK, buttonDefault));
     display->select();
     bool displayFocused = false;
-    term.click({3, 5}).click({8, 5}).click({15, 5}).then([&] { displayFocused = display->getState(stateFocused); }).keys("Alt+G Esc");
+    term.click({3, 5})
+        .click({8, 5})
+        .click({15, 5})
+        .then([&] { displayFocused = display->getState(stateFocused); })
+        .keys("Alt+G Esc");
     app.executeDialog(d, nullptr);
     EXPECT_TRUE(displayFocused);
     EXPECT_EQ(commands, (std::vector<std::uint16_t>{301, 301, cmdCancel}));
@@ -166,7 +180,8 @@ TEST_F(ControlsTest, AButtonWithADisabledCommandIsGreyedAndCannotBePressed) {
     app.disableCommands({cmdThing});
     std::vector<std::uint16_t> commands;
     struct Recorder : public Dialog {
-        explicit Recorder(std::vector<std::uint16_t>& c) : Dialog(Rect(0, 0, 40, 12), "Grey"), commands(c) {}
+        explicit Recorder(std::vector<std::uint16_t>& c)
+            : Dialog(Rect(0, 0, 40, 12), "Grey"), commands(c) {}
         void handleEvent(Event& e) override {
             if (e.what == eventCommand) commands.push_back(e.message.command);
             Dialog::handleEvent(e);
@@ -208,10 +223,19 @@ TEST_F(ControlsTest, ALabelLightsWhileItsControlHasTheFocusAndAClickFocusesIt) {
     std::string a = "a", b = "b";
     DataRecord rec;
     rec.text(a, 10).text(b, 10);
-    term.then(snap).keys("Tab").then(snap).click({4, 3}).then(snap).type("X").keys("Alt+S").type("Y").keys("Enter");
+    term.then(snap)
+        .keys("Tab")
+        .then(snap)
+        .click({4, 3})
+        .then(snap)
+        .type("X")
+        .keys("Alt+S")
+        .type("Y")
+        .keys("Enter");
     EXPECT_EQ(app.executeDialog(d, &rec), cmdOK);
     // Selected 0x7F, normal 0x70, hot letter 0x7E (the first cell is the label's margin).
-    EXPECT_EQ(seen, (std::vector<std::string>{"7F7E7F7F 707E7070", "707E7070 7F7E7F7F", "7F7E7F7F 707E7070"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"7F7E7F7F 707E7070", "707E7070 7F7E7F7F",
+                                              "7F7E7F7F 707E7070"}));
     EXPECT_EQ(a, "X");
     EXPECT_EQ(b, "Y");
 }
@@ -256,11 +280,16 @@ TEST_F(ControlsTest, CheckBoxesLayOutInColumnsAndToggleByTheMouse) {
     std::vector<std::string> rows;
     std::string focusedAttrs;
     term.then([&] {
-        rows = {cells(3, 4, 24), cells(3, 5, 24)};
-        focusedAttrs = attrs(3, 4, 12);
-    }).click({17, 4}).click({5, 5}).click({30, 4}).keys("Enter");
+            rows = {cells(3, 4, 24), cells(3, 5, 24)};
+            focusedAttrs = attrs(3, 4, 12);
+        })
+        .click({17, 4})
+        .click({5, 5})
+        .click({30, 4})
+        .keys("Enter");
     EXPECT_EQ(app.executeDialog(d, &rec), cmdOK);
-    EXPECT_EQ(rows, (std::vector<std::string>{" [X] Alpha  [ ] Charlie ", " [ ] Beta               "}));
+    EXPECT_EQ(rows,
+              (std::vector<std::string>{" [X] Alpha  [ ] Charlie ", " [ ] Beta               "}));
     EXPECT_EQ(focusedAttrs, "3F3F3F3F3F3E3F3F3F3F3030");
     // Charlie and Beta toggled; a click past every item toggles nothing.
     EXPECT_EQ(value, 0x0007);

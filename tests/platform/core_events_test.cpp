@@ -27,7 +27,9 @@ public:
     void handleEvent(Event& e) override {
         View::handleEvent(e);
         if (e.what == eventNothing) return;
-        if (e.what == eventBroadcast && (e.message.command == cmdReceivedFocus || e.message.command == cmdReleasedFocus)) return;
+        if (e.what == eventBroadcast &&
+            (e.message.command == cmdReceivedFocus || e.message.command == cmdReleasedFocus))
+            return;
         journal.push_back(name + ":" + std::to_string(e.what));
         if (consume) clearEvent(e);
     }
@@ -102,7 +104,8 @@ TEST(Routing, AClickSelectsFirstUnlessTheViewTakesTheFirstClick) {
 
 class ModalBox : public Group {
 public:
-    ModalBox(Rect r, std::uint16_t key, int* depthCount) : Group(r), endKey(key), depth(depthCount) {}
+    ModalBox(Rect r, std::uint16_t key, int* depthCount)
+        : Group(r), endKey(key), depth(depthCount) {}
     void handleEvent(Event& e) override {
         Group::handleEvent(e);
         if (e.what == eventKeyDown && e.keyDown.keyCode == endKey) {
@@ -159,11 +162,17 @@ TEST(Mouse, ADragLoopGetsMovesAndAutoRepeatsAndNothingElseSeesThem) {
     auto* d = new Dragger({0, 0, 10, 5});
     app.desktop->insert(other);
     app.desktop->insert(d);
-    term.mouseDown({1, 2}).mouseMove({2, 2}).advance(400).advance(50).advance(50).mouseMove({25, 2}).mouseUp({25, 2});
+    term.mouseDown({1, 2})
+        .mouseMove({2, 2})
+        .advance(400)
+        .advance(50)
+        .advance(50)
+        .mouseMove({25, 2})
+        .mouseUp({25, 2});
     app.run();
     EXPECT_EQ(d->kinds, (std::vector<std::uint16_t>{eventMouseDown, eventMouseMove, eventMouseAuto,
-                                                   eventMouseAuto, eventMouseAuto, eventMouseMove,
-                                                   eventMouseUp}));
+                                                    eventMouseAuto, eventMouseAuto, eventMouseMove,
+                                                    eventMouseUp}));
     EXPECT_TRUE(journal.empty());
 }
 
@@ -183,11 +192,22 @@ TEST(Mouse, DoubleClicksAndAutoRepeatFollowTheClock) {
     Program app(term);
     auto* v = new ClickLog({0, 0, 40, 8});
     app.desktop->insert(v);
-    term.click({3, 3}).advance(100).click({3, 3})    // double
-        .advance(100).click({3, 3})                  // a third press starts anew
-        .advance(500).click({3, 3})                  // too late
-        .advance(100).click({4, 3})                  // another cell
-        .mouseDown({5, 5}).advance(399).advance(1).advance(49).advance(1).advance(200).mouseUp({5, 5});
+    term.click({3, 3})
+        .advance(100)
+        .click({3, 3})  // double
+        .advance(100)
+        .click({3, 3})  // a third press starts anew
+        .advance(500)
+        .click({3, 3})  // too late
+        .advance(100)
+        .click({4, 3})  // another cell
+        .mouseDown({5, 5})
+        .advance(399)
+        .advance(1)
+        .advance(49)
+        .advance(1)
+        .advance(200)
+        .mouseUp({5, 5});
     app.run();
     EXPECT_EQ(v->doubles, (std::vector<bool>{false, true, false, false, false, false}));
     EXPECT_EQ(v->autos, 1 + 1 + 4);  // at 400 ms, at 450 ms, then every 50 ms up to 650
@@ -249,7 +269,10 @@ TEST(Quit, EveryViewIsAskedAndARefusalKeepsTheLoopRunning) {
     bool quitLeftLoop = false;
     term.then([&] { app.putEvent(Event::command(cmdQuit)); })
         .key(keyF1)
-        .then([&] { EXPECT_EQ(s->asked, 1); app.putEvent(Event::command(cmdQuit)); })
+        .then([&] {
+            EXPECT_EQ(s->asked, 1);
+            app.putEvent(Event::command(cmdQuit));
+        })
         .key(keyF2)
         .then([&] { quitLeftLoop = false; });
     app.run();

@@ -48,7 +48,8 @@ TEST_F(Memory, TheBudgetCapsLiveBlocksAndTheReserveMarksMemoryLow) {
 }
 
 TEST(Format, ArgumentsTakeTheirPlacesInOrder) {
-    EXPECT_EQ(formatText("Error reading file %s.", {std::string("/tmp/A.TXT")}), "Error reading file /tmp/A.TXT.");
+    EXPECT_EQ(formatText("Error reading file %s.", {std::string("/tmp/A.TXT")}),
+              "Error reading file /tmp/A.TXT.");
     EXPECT_EQ(formatText(" %d:%d ", {120L, 37L}), " 120:37 ");
     EXPECT_EQ(formatText("100%% %s", {}), "100% %s");
 }

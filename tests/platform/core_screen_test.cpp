@@ -60,15 +60,15 @@ TEST_F(Screen, OverlappingViewsWithShadowsAndTheScreenEdge) {
               "▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒|\n"
               "                              |");
     // Shadows darken what they cover and keep its character.
-    EXPECT_EQ(term.byteAt(3, 5), 0xB1);          // a's bottom shadow, where b leaves it
+    EXPECT_EQ(term.byteAt(3, 5), 0xB1);  // a's bottom shadow, where b leaves it
     EXPECT_EQ(term.cell(3, 5).attr, 0x08);
-    EXPECT_EQ(term.cell(9, 4).attr, 0x1F);        // a's right shadow lies under b
-    EXPECT_EQ(term.cell(14, 4).attr, 0x08);       // b's right shadow over the desktop
+    EXPECT_EQ(term.cell(9, 4).attr, 0x1F);   // a's right shadow lies under b
+    EXPECT_EQ(term.cell(14, 4).attr, 0x08);  // b's right shadow over the desktop
     EXPECT_EQ(term.byteAt(14, 4), 0xB1);
-    EXPECT_EQ(term.cell(7, 7).attr, 0x08);        // b's bottom shadow starts two columns in
+    EXPECT_EQ(term.cell(7, 7).attr, 0x08);  // b's bottom shadow starts two columns in
     EXPECT_EQ(term.cell(6, 7).attr, 0x71);
-    EXPECT_EQ(term.cell(5, 4).attr, 0x1F);        // b in front of a
-    EXPECT_EQ(term.cell(26, 8).attr, 0x08);       // c's bottom shadow
+    EXPECT_EQ(term.cell(5, 4).attr, 0x1F);   // b in front of a
+    EXPECT_EQ(term.cell(26, 8).attr, 0x08);  // c's bottom shadow
 }
 
 TEST_F(Screen, MovingTheFrontViewRewritesOnlyWhatChanges) {
@@ -144,9 +144,14 @@ TEST(Flush, OneEventGivesOneFlush) {
     term.key(keyF1).key(keyF2).key(keyF3);
     std::size_t before = term.flushCount();
     app.run();
-    // The first wait flushes the start screen; each later event draws nothing and so does not flush.
+    // The first wait flushes the start screen; each later event draws nothing and so does not
+    // flush.
     EXPECT_EQ(term.flushCount() - before, 1u);
-    term.then([&] { box->moveTo(2, 1); box->moveTo(3, 1); }).key(keyF4);
+    term.then([&] {
+            box->moveTo(2, 1);
+            box->moveTo(3, 1);
+        })
+        .key(keyF4);
     before = term.flushCount();
     Program* p = &app;
     (void)p;

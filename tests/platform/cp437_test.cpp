@@ -14,10 +14,10 @@ namespace {
 // The code page as it looks, sixteen bytes a row, written apart from the table it checks; the
 // first cell (byte 0x00) and the last (0xFF, a no-break space) are blanks.
 constexpr const char* codePage[16] = {
-    " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼", "►◄↕‼¶§▬↨↑↓→←∟↔▲▼", " !\"#$%&'()*+,-./", "0123456789:;<=>?",
-    "@ABCDEFGHIJKLMNO", "PQRSTUVWXYZ[\\]^_", "`abcdefghijklmno", "pqrstuvwxyz{|}~⌂",
-    "ÇüéâäàåçêëèïîìÄÅ", "ÉæÆôöòûùÿÖÜ¢£¥₧ƒ", "áíóúñÑªº¿⌐¬½¼¡«»", "░▒▓│┤╡╢╖╕╣║╗╝╜╛┐",
-    "└┴┬├─┼╞╟╚╔╩╦╠═╬╧", "╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀", "αßΓπΣσµτΦΘΩδ∞φε∩", "≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0",
+    " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼", "►◄↕‼¶§▬↨↑↓→←∟↔▲▼",  " !\"#$%&'()*+,-./", "0123456789:;<=>?",
+    "@ABCDEFGHIJKLMNO", "PQRSTUVWXYZ[\\]^_", "`abcdefghijklmno",  "pqrstuvwxyz{|}~⌂",
+    "ÇüéâäàåçêëèïîìÄÅ", "ÉæÆôöòûùÿÖÜ¢£¥₧ƒ",  "áíóúñÑªº¿⌐¬½¼¡«»",  "░▒▓│┤╡╢╖╕╣║╗╝╜╛┐",
+    "└┴┬├─┼╞╟╚╔╩╦╠═╬╧", "╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀",  "αßΓπΣσµτΦΘΩδ∞φε∩",  "≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0",
 };
 
 }  // namespace
@@ -25,7 +25,8 @@ constexpr const char* codePage[16] = {
 TEST(CodePage437, EveryByteShowsItsOwnGlyph) {
     for (int row = 0; row < 16; ++row) {
         std::string expected = codePage[row], got;
-        for (int b = row * 16; b < row * 16 + 16; ++b) got += cp437ToUtf8(static_cast<std::uint8_t>(b));
+        for (int b = row * 16; b < row * 16 + 16; ++b)
+            got += cp437ToUtf8(static_cast<std::uint8_t>(b));
         EXPECT_EQ(got, expected) << "row 0x" << std::hex << row * 16;
     }
     // 0x00 shows as a blank, like the space; every other glyph is its byte's alone.
@@ -47,7 +48,8 @@ TEST(CodePage437, BytesRoundTripThroughUnicodeAndUtf8) {
         // Text input maps glyphs back, except those of control bytes.
         const bool control = b < 0x20 || b == 0x7F;
         EXPECT_EQ(unicodeToCp437(glyph).has_value(), !control);
-        EXPECT_EQ(utf8ToCp437(utf8), control ? std::string() : std::string(1, static_cast<char>(byte)));
+        EXPECT_EQ(utf8ToCp437(utf8),
+                  control ? std::string() : std::string(1, static_cast<char>(byte)));
     }
 }
 
@@ -62,8 +64,8 @@ TEST(CodePage437, EveryLookAlikeIsPrintableAscii) {
 
 TEST(CodePage437, OnlyWellFormedUtf8MapsBack) {
     EXPECT_EQ(utf8ToCp437("a\xc3\xa9\r\n"), "a\x82\r\n");
-    EXPECT_EQ(utf8ToCp437("\xc1\x81"), "");          // an overlong A
-    EXPECT_EQ(utf8ToCp437("\xed\xa0\x80x"), "x");   // a surrogate
-    EXPECT_EQ(utf8ToCp437("\xe2\x94"), "");          // cut short
-    EXPECT_EQ(utf8ToCp437("\x80\xbf"), "");          // lone continuation bytes
+    EXPECT_EQ(utf8ToCp437("\xc1\x81"), "");        // an overlong A
+    EXPECT_EQ(utf8ToCp437("\xed\xa0\x80x"), "x");  // a surrogate
+    EXPECT_EQ(utf8ToCp437("\xe2\x94"), "");        // cut short
+    EXPECT_EQ(utf8ToCp437("\x80\xbf"), "");        // lone continuation bytes
 }

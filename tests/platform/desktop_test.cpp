@@ -49,7 +49,8 @@ TEST(DesktopTile, GridForOneToFourWindowsOn80x23) {
         auto ws = s.open(n);
         s.command(cmdTile);
         for (int k = 0; k < n; ++k)
-            EXPECT_EQ(ws[static_cast<size_t>(n - 1 - k)]->getBounds(), expected[static_cast<size_t>(n - 1)][static_cast<size_t>(k)])
+            EXPECT_EQ(ws[static_cast<size_t>(n - 1 - k)]->getBounds(),
+                      expected[static_cast<size_t>(n - 1)][static_cast<size_t>(k)])
                 << n << " windows, tile " << k;
     }
 }
@@ -69,7 +70,8 @@ TEST(DesktopCascade, BackmostAtTheCornerEachNearerOneStepIn) {
         Session s;
         auto ws = s.open(n);
         s.command(cmdCascade);
-        for (int k = 0; k < n; ++k) EXPECT_EQ(ws[static_cast<size_t>(k)]->getBounds(), Rect(k, k, 80, 23)) << n;
+        for (int k = 0; k < n; ++k)
+            EXPECT_EQ(ws[static_cast<size_t>(k)]->getBounds(), Rect(k, k, 80, 23)) << n;
     }
 }
 

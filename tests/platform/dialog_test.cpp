@@ -39,7 +39,9 @@ struct FindData {
     std::string text;
     std::uint16_t options = 0;
     DataRecord rec;
-    FindData(std::string t, std::uint16_t o) : text(std::move(t)), options(o) { rec.text(text, 80).word(options); }
+    FindData(std::string t, std::uint16_t o) : text(std::move(t)), options(o) {
+        rec.text(text, 80).word(options);
+    }
 };
 
 // The find dialog lands centred in the 80x23 desktop below the menu row.
@@ -55,10 +57,16 @@ protected:
 TEST_F(DialogTest, WholeWordsMarkedComesBackAsTheOneBitMore) {
     FindData data("", 0x0104);
     std::string before, after;
-    term.then([&] { before = term.screenText(Rect(findOrigin.x, findOrigin.y + 5, findOrigin.x + 38, findOrigin.y + 7)); })
+    term.then([&] {
+            before = term.screenText(
+                Rect(findOrigin.x, findOrigin.y + 5, findOrigin.x + 38, findOrigin.y + 7));
+        })
         .type("needle")
         .keys("Tab Down Space")
-        .then([&] { after = term.screenText(Rect(findOrigin.x, findOrigin.y + 5, findOrigin.x + 38, findOrigin.y + 7)); })
+        .then([&] {
+            after = term.screenText(
+                Rect(findOrigin.x, findOrigin.y + 5, findOrigin.x + 38, findOrigin.y + 7));
+        })
         .keys("Enter");
     EXPECT_EQ(app.executeDialog(findLayout(), &data.rec), cmdOK);
     EXPECT_EQ(before,
@@ -79,9 +87,16 @@ TEST_F(DialogTest, CancelLeavesTheRecordUntouchedAfterTyping) {
     };
     const Case cases[] = {
         {"Esc", [](HeadlessBackend& t, Point) { t.keys("Esc"); }},
-        {"Cancel button", [](HeadlessBackend& t, Point o) { t.click({o.x + 30, o.y + 9}); }},
-        {"close icon", [](HeadlessBackend& t, Point o) { t.click({o.x + 3, o.y}); }},
-        {"Alt+hot letter of nothing, then Esc", [](HeadlessBackend& t, Point) { t.keys("Alt+Q Esc"); }},
+        {"Cancel button",
+         [](HeadlessBackend& t, Point o) {
+             t.click({o.x + 30, o.y + 9});
+         }},
+        {"close icon",
+         [](HeadlessBackend& t, Point o) {
+             t.click({o.x + 3, o.y});
+         }},
+        {"Alt+hot letter of nothing, then Esc",
+         [](HeadlessBackend& t, Point) { t.keys("Alt+Q Esc"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,13 +116,13 @@ TEST_F(DialogTest, EnterPressesTheFocusedButtonOrElseTheDefault) {
         std::uint16_t result;
     };
     const Case cases[] = {
-        {"Enter", cmdOK},                          // in the input line: the default button
-        {"Tab Enter", cmdOK},                      // in the check boxes
-        {"Tab Tab Tab Enter", cmdCancel},          // Cancel has the focus
-        {"Shift+Tab Enter", cmdCancel},            // backwards from the input line
+        {"Enter", cmdOK},                  // in the input line: the default button
+        {"Tab Enter", cmdOK},              // in the check boxes
+        {"Tab Tab Tab Enter", cmdCancel},  // Cancel has the focus
+        {"Shift+Tab Enter", cmdCancel},    // backwards from the input line
         {"Tab Tab Tab Space", cmdCancel},
         {"Alt+K", cmdOK},
-        {"Tab k", cmdOK},                          // the hot letter alone outside the input line
+        {"Tab k", cmdOK},  // the hot letter alone outside the input line
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -131,7 +146,9 @@ TEST_F(DialogTest, HotLettersReachTheirControls) {
 TEST_F(DialogTest, ADefaultButtonLooksDefaultUntilAnotherButtonHasTheFocus) {
     std::string okAttr;
     auto row = findOrigin.y + 9;
-    auto attrAt = [&](int x) { return term.rowAttrs(row).substr(static_cast<std::size_t>(x) * 2, 2); };
+    auto attrAt = [&](int x) {
+        return term.rowAttrs(row).substr(static_cast<std::size_t>(x) * 2, 2);
+    };
     std::vector<std::string> seen;
     term.then([&] { seen.push_back(attrAt(findOrigin.x + 15) + attrAt(findOrigin.x + 27)); })
         .keys("Tab Tab")
@@ -180,9 +197,13 @@ TEST_F(DialogTest, ADialogRunsFromInsideADialog) {
     DataRecord rec;
     rec.text(outerText, 20);
     HeadlessBackend& t = term;
-    term.type("A").keys("Alt+M").type("B").then([&] {
-        results.innerShown = t.screenText().find("Inner") != std::string::npos;
-    }).keys("Enter Shift+Tab End").type("C").keys("Enter");
+    term.type("A")
+        .keys("Alt+M")
+        .type("B")
+        .then([&] { results.innerShown = t.screenText().find("Inner") != std::string::npos; })
+        .keys("Enter Shift+Tab End")
+        .type("C")
+        .keys("Enter");
     EXPECT_EQ(app.executeDialog(new Outer(results), &rec), cmdOK);
     EXPECT_TRUE(results.innerShown);
     EXPECT_EQ(results.innerResult, cmdOK);
@@ -195,13 +216,16 @@ TEST_F(DialogTest, AResizeKeepsACentredDialogCentredAndTheScreenWhole) {
     std::string shown, redrawn;
     Point originAfter;
     Dialog* d = findLayout();
-    term.type("abc").resize({60, 20}).then([&] {
-        originAfter = d->origin;
-        shown = term.screenText();
-        app.redrawScreen();
-        app.flushScreen();
-        redrawn = term.screenText();
-    }).keys("Enter");
+    term.type("abc")
+        .resize({60, 20})
+        .then([&] {
+            originAfter = d->origin;
+            shown = term.screenText();
+            app.redrawScreen();
+            app.flushScreen();
+            redrawn = term.screenText();
+        })
+        .keys("Enter");
     FindData data("", 0);
     EXPECT_EQ(app.executeDialog(d, &data.rec), cmdOK);
     // 60x20 screen: the desktop is 60x18, the dialog 38x12.

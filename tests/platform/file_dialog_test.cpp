@@ -61,9 +61,7 @@ protected:
         dir("Beta");
         ASSERT_EQ(chdir(root.c_str()), 0);
     }
-    void TearDown() override {
-        EXPECT_EQ(chdir(saved.c_str()), 0);
-    }
+    void TearDown() override { EXPECT_EQ(chdir(saved.c_str()), 0); }
     void file(const std::string& name, std::size_t bytes) {
         const std::string path = root + "/" + name;
         std::ofstream(path) << std::string(bytes, 'x');
@@ -72,8 +70,12 @@ protected:
     }
     void dir(const std::string& name) { ASSERT_EQ(mkdir((root + "/" + name).c_str(), 0755), 0); }
 
-    FileDialog* openDialog() { return new FileDialog("*.TXT", "Open file", "~N~ame", fileDialogOpen, 100); }
-    FileDialog* saveDialog() { return new FileDialog("*.*", "Save file as", "~N~ame", fileDialogOK, 101); }
+    FileDialog* openDialog() {
+        return new FileDialog("*.TXT", "Open file", "~N~ame", fileDialogOpen, 100);
+    }
+    FileDialog* saveDialog() {
+        return new FileDialog("*.*", "Save file as", "~N~ame", fileDialogOK, 101);
+    }
     std::uint16_t run(FileDialog* d, std::string& name) {
         DataRecord rec;
         rec.text(name, 79);
@@ -96,7 +98,9 @@ protected:
         }
         return out;
     }
-    bool onScreen(const std::string& text) const { return term.screenText().find(text) != std::string::npos; }
+    bool onScreen(const std::string& text) const {
+        return term.screenText().find(text) != std::string::npos;
+    }
     Point entryCell(FileDialog* d, int item) const {
         int rel = item - d->fileList->topItem;
         int rowsPerColumn = d->fileList->size.y;
@@ -127,8 +131,8 @@ TEST_F(FileDialogTest, ListsEntriesInColumnsAndScrollsByColumns) {
     EXPECT_EQ(name, "*.TXT");
 
     // Directories first, then the 102 matching files; skip.dat is not one of them.
-    std::vector<std::string> expectFirst{listRow("../", fileName(7)), listRow("alpha/", fileName(8)),
-                                         listRow("Beta/", fileName(9))};
+    std::vector<std::string> expectFirst{
+        listRow("../", fileName(7)), listRow("alpha/", fileName(8)), listRow("Beta/", fileName(9))};
     for (int i = 0; i < 7; ++i) expectFirst.push_back(listRow(fileName(i), fileName(10 + i)));
     EXPECT_EQ(first, expectFirst);
     // Right moves the focus a column on; the page does not move while it stays on it.
@@ -137,7 +141,8 @@ TEST_F(FileDialogTest, ListsEntriesInColumnsAndScrollsByColumns) {
     // The end: the page starts a column before the last one.
     std::vector<std::string> expectLast;
     const char* tail[] = {"file097.txt", "file098.txt", "file099.txt", "notes.txt", "UPPER.TXT"};
-    for (int i = 0; i < 10; ++i) expectLast.push_back(listRow(fileName(87 + i), i < 5 ? tail[i] : ""));
+    for (int i = 0; i < 10; ++i)
+        expectLast.push_back(listRow(fileName(87 + i), i < 5 ? tail[i] : ""));
     EXPECT_EQ(last, expectLast);
 }
 
@@ -148,14 +153,17 @@ TEST_F(FileDialogTest, TheFocusedEntryAndThePanesTakeTheGreyDialogColours) {
     int paneWidth = 0;
     auto attrsOf = [&](const View* v, int y) {
         Point at = v->makeGlobal({0, y});
-        return term.rowAttrs(at.y).substr(static_cast<std::size_t>(at.x) * 2, static_cast<std::size_t>(v->size.x) * 2);
+        return term.rowAttrs(at.y).substr(static_cast<std::size_t>(at.x) * 2,
+                                          static_cast<std::size_t>(v->size.x) * 2);
     };
-    term.keys("Tab Down").then([&] {
-        focusedRow = attrsOf(d->fileList, 1);
-        otherRow = attrsOf(d->fileList, 2);
-        pane = attrsOf(d->infoPane, 0);
-        paneWidth = d->infoPane->size.x;
-    }).keys("Esc");
+    term.keys("Tab Down")
+        .then([&] {
+            focusedRow = attrsOf(d->fileList, 1);
+            otherRow = attrsOf(d->fileList, 2);
+            pane = attrsOf(d->infoPane, 0);
+            paneWidth = d->infoPane->size.x;
+        })
+        .keys("Esc");
     run(d, name);
     auto repeat = [](int n, const char* attr) {
         std::string s;
@@ -190,15 +198,16 @@ TEST_F(FileDialogTest, ATypedWildcardFiltersTheListWithoutRegardToCase) {
         .then([&] { dirs.push_back(d->directory() + " " + d->wildcard()); })
         .keys("Esc");
     EXPECT_EQ(run(d, name), cmdCancel);
-    EXPECT_EQ(dat, (std::vector<std::string>{listRow("../", ""), listRow("alpha/", ""), listRow("Beta/", ""),
-                                             listRow("skip.dat", ""), listRow("", ""), listRow("", ""),
-                                             listRow("", ""), listRow("", ""), listRow("", ""), listRow("", "")}));
+    EXPECT_EQ(dat, (std::vector<std::string>{listRow("../", ""), listRow("alpha/", ""),
+                                             listRow("Beta/", ""), listRow("skip.dat", ""),
+                                             listRow("", ""), listRow("", ""), listRow("", ""),
+                                             listRow("", ""), listRow("", ""), listRow("", "")}));
     EXPECT_EQ(lineAfter, "*.DAT");
     // "*.*" takes README, which has no dot.
     ASSERT_GE(inAlpha.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(inAlpha.begin(), inAlpha.begin() + 4),
-              (std::vector<std::string>{listRow("../", ""), listRow("deep/", ""), listRow("inner.txt", ""),
-                                        listRow("README", "")}));
+              (std::vector<std::string>{listRow("../", ""), listRow("deep/", ""),
+                                        listRow("inner.txt", ""), listRow("README", "")}));
     EXPECT_EQ(dirs, (std::vector<std::string>{root + "/alpha/deep", root + "/Beta *.*"}));
     EXPECT_EQ(name, "*.TXT");
 }
@@ -403,7 +412,7 @@ TEST_F(FileDialogTest, ANameThatExistsIsThatNameWhateverItHolds) {
     struct Case {
         const char* typed;
         bool save;
-        std::string accepted;  // empty: the dialog stays open
+        std::string accepted;             // empty: the dialog stays open
         std::string directory, wildcard;  // what it shows then
         std::vector<std::string> files;
     };
@@ -453,7 +462,8 @@ TEST_F(FileDialogTest, ANamePickedFromTheListIsTakenAsItIs) {
         term.then([&] {
             const auto& entries = d->fileList->entries();
             std::string keys = "Tab";
-            for (std::size_t i = 0; i < entries.size() && entries[i].name != "a[1].txt"; ++i) keys += " Down";
+            for (std::size_t i = 0; i < entries.size() && entries[i].name != "a[1].txt"; ++i)
+                keys += " Down";
             term.keys(keys).keys("Enter");
         });
         EXPECT_EQ(run(d, name), cmdFileDialogAccept) << save;

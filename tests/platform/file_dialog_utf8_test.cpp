@@ -39,22 +39,23 @@ protected:
         ASSERT_EQ(mkdir((root + "/données").c_str(), 0755), 0);
         ASSERT_EQ(chdir(root.c_str()), 0);
     }
-    void TearDown() override {
-        EXPECT_EQ(chdir(saved.c_str()), 0);
-    }
+    void TearDown() override { EXPECT_EQ(chdir(saved.c_str()), 0); }
     std::uint16_t run(FileDialog* d, std::string& name) {
         DataRecord rec;
         rec.text(name, 79);
         return app.executeDialog(d, &rec);
     }
-    FileDialog* openDialog() { return new FileDialog("*.*", "Open file", "~N~ame", fileDialogOpen, 100); }
+    FileDialog* openDialog() {
+        return new FileDialog("*.*", "Open file", "~N~ame", fileDialogOpen, 100);
+    }
     std::string shown(const View* v, int y = 0) const {
         Point at = v->makeGlobal({0, y});
         return term.screenText(Rect(at, at + Point{v->size.x, 1}));
     }
     // A list row's left column: a blank, the text padded to 20 cells, the divider.
     static std::string column(const std::string& text) {
-        return " " + text + std::string(static_cast<std::size_t>(20 - textWidth(text)), ' ') + "\u2502";
+        return " " + text + std::string(static_cast<std::size_t>(20 - textWidth(text)), ' ') +
+               "\u2502";
     }
 
     Utf8LocaleGuard utf8;

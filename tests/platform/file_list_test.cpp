@@ -29,9 +29,9 @@ TEST(Wildcard, MatchesWithoutRegardToCaseAndWithoutTheLeadingDotRule) {
         {"*.TXT", "Mixed.TxT", true},
         {"*.TXT", "skip.dat", false},
         {"*.TXT", "txt", false},
-        {"*.txt", ".hidden.txt", true},    // no leading-dot rule
+        {"*.txt", ".hidden.txt", true},  // no leading-dot rule
         {"*", ".profile", true},
-        {"*.*", "README", true},           // ".*" also takes names without a dot
+        {"*.*", "README", true},  // ".*" also takes names without a dot
         {"*.*", "a.b.c", true},
         {"*.*", ".bashrc", true},
         {"READ*.*", "readme", true},
@@ -71,7 +71,8 @@ TEST(Paths, ResolveTextuallyAgainstTheBaseAndKeepCase) {
         {"/a/b/../../..", "/x", "/"},
         {"a..b/.c", "/d", "/d/a..b/.c"},  // only whole components are special
     };
-    for (const Case& c : cases) EXPECT_EQ(absolutePath(c.name, c.base), c.full) << c.name << " in " << c.base;
+    for (const Case& c : cases)
+        EXPECT_EQ(absolutePath(c.name, c.base), c.full) << c.name << " in " << c.base;
 
     EXPECT_EQ(parentPath("/a/b/c"), "/a/b");
     EXPECT_EQ(parentPath("/a"), "/");
@@ -138,13 +139,15 @@ TEST_F(TempDir, ListsDirectoriesFirstThenMatchingFilesEachSortedWithoutCase) {
     symlink("nowhere", (root + "/broken.txt").c_str());
     std::vector<FileEntry> list;
     ASSERT_TRUE(readFileList(root, "*.TXT", list));
-    EXPECT_EQ(names(list), (std::vector<std::string>{"../", ".cache/", "alpha/", "Zeta/", ".dot.txt",
-                                                     "apple.Txt", "broken.txt", "notes.txt", "UPPER.TXT"}));
+    EXPECT_EQ(names(list),
+              (std::vector<std::string>{"../", ".cache/", "alpha/", "Zeta/", ".dot.txt",
+                                        "apple.Txt", "broken.txt", "notes.txt", "UPPER.TXT"}));
     EXPECT_EQ(list[7].size, 12u);
     EXPECT_FALSE(list[7].directory);
 
     ASSERT_TRUE(readFileList(root, "*.dat", list));
-    EXPECT_EQ(names(list), (std::vector<std::string>{"../", ".cache/", "alpha/", "Zeta/", "skip.dat"}));
+    EXPECT_EQ(names(list),
+              (std::vector<std::string>{"../", ".cache/", "alpha/", "Zeta/", "skip.dat"}));
 }
 
 TEST_F(TempDir, TheRootHasNoParentEntryAndAnUnreadableDirectoryLeavesTheListAlone) {

@@ -125,7 +125,8 @@ TEST(FrameDrawing, UnicodeTitlesAreShortenedAtTheLeftInWholeCharacters) {
         {"/tmp/café.txt", 9, "..afé.txt"},
         {"/tmp/e\xCC\x81x", 4, "..e\xCC\x81x"},
     };
-    for (const Fit& f : fits) EXPECT_EQ(Frame::fitTitle(f.title, f.width), f.shown) << f.title << " " << f.width;
+    for (const Fit& f : fits)
+        EXPECT_EQ(Frame::fitTitle(f.title, f.width), f.shown) << f.title << " " << f.width;
 
     struct Case {
         int width;

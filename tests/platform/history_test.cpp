@@ -90,7 +90,7 @@ TEST_F(HistoryTest, RecordedWhenTheDialogEndsWithAnythingButCancel) {
     };
     const Case cases[] = {
         {"first", "Enter", {"first"}},
-        {"second", "Alt+A", {"second", "first"}},      // 800 counts too
+        {"second", "Alt+A", {"second", "first"}},  // 800 counts too
         {"third", "Esc", {"second", "first"}},
         {"fourth", "Tab Tab Tab Enter", {"second", "first"}},  // the Cancel button
         {"first", "Enter", {"first", "second"}},
@@ -173,7 +173,9 @@ TEST_F(HistoryTest, EntriesAreShownAsTheLocaleSays) {
     historyAdd(10, "café 中文");
     std::string shown;
     std::string text;
-    term.click({26, 3}).then([&] { shown = term.screenText(Rect(2, 3, 30, 5)); }).keys("Enter Enter");
+    term.click({26, 3})
+        .then([&] { shown = term.screenText(Rect(2, 3, 30, 5)); })
+        .keys("Enter Enter");
     EXPECT_EQ(run(10, text), cmdOK);
     EXPECT_EQ(text, "café 中文");
     EXPECT_EQ(shown,

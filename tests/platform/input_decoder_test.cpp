@@ -37,7 +37,8 @@ void expectKey(const InputDecoder& d, std::string_view bytes, const std::string&
 }
 
 // Everything the bytes decode to, with the input idle for `idleMs` once they are all there.
-std::vector<DecodeResult> decodeAll(const InputDecoder& d, std::string_view bytes, int idleMs = 1000) {
+std::vector<DecodeResult> decodeAll(const InputDecoder& d, std::string_view bytes,
+                                    int idleMs = 1000) {
     std::vector<DecodeResult> out;
     while (!bytes.empty()) {
         DecodeResult r = d.decode(bytes, idleMs);
@@ -60,56 +61,145 @@ std::vector<std::string> keyNames(const std::vector<DecodeResult>& rs) {
 
 // What the common terminals send, by family (captured from their descriptions and by typing).
 constexpr KeyCase xtermKeys[] = {
-    {"\x1b[A", "Up"},                 {"\x1bOA", "Up"},                  {"\x1b[B", "Down"},
-    {"\x1b[C", "Right"},              {"\x1b[D", "Left"},                {"\x1bOD", "Left"},
-    {"\x1b[H", "Home"},               {"\x1bOH", "Home"},                {"\x1b[F", "End"},
-    {"\x1bOF", "End"},                {"\x1b[2~", "Ins"},                {"\x1b[3~", "Del"},
-    {"\x1b[5~", "PgUp"},              {"\x1b[6~", "PgDn"},               {"\x1bOP", "F1"},
-    {"\x1bOQ", "F2"},                 {"\x1bOR", "F3"},                  {"\x1bOS", "F4"},
-    {"\x1b[15~", "F5"},               {"\x1b[17~", "F6"},                {"\x1b[18~", "F7"},
-    {"\x1b[19~", "F8"},               {"\x1b[20~", "F9"},                {"\x1b[21~", "F10"},
-    {"\x1b[23~", "F11"},              {"\x1b[24~", "F12"},               {"\x1b[1;2C", "Shift+Right"},
-    {"\x1b[1;5D", "Ctrl+Left"},       {"\x1b[1;5C", "Ctrl+Right"},       {"\x1b[1;6D", "Ctrl+Shift+Left"},
-    {"\x1b[1;5H", "Ctrl+Home"},       {"\x1b[1;5F", "Ctrl+End"},         {"\x1b[5;5~", "Ctrl+PgUp"},
-    {"\x1b[6;5~", "Ctrl+PgDn"},       {"\x1b[2;5~", "Ctrl+Ins"},         {"\x1b[2;2~", "Shift+Ins"},
-    {"\x1b[3;5~", "Ctrl+Del"},        {"\x1b[3;2~", "Shift+Del"},        {"\x1b[1;2P", "Shift+F1"},
-    {"\x1b[17;2~", "Shift+F6"},       {"\x1b[15;5~", "Ctrl+F5"},         {"\x1b[1;3R", "Alt+F3"},
-    {"\x1b[21;3~", "Alt+F10"},        {"\x1b[Z", "Shift+Tab"},           {"\x1b[1;3A", "Alt+Up"},
-    {"\x1b[27;5;9~", "Ctrl+Tab"},     {"\x1b[27;2;13~", "Shift+Enter"},  {"\x1b[107;5u", "Ctrl+K"},
-    {"\x1b[120;3u", "Alt+X"},         {"\x1bOw", "Pad7"},                {"\x1bOx", "Pad8"},
-    {"\x1bOy", "Pad9"},               {"\x1bOm", "Pad-"},                {"\x1bOt", "Pad4"},
-    {"\x1bOu", "Pad5"},               {"\x1bOv", "Pad6"},                {"\x1bOk", "Pad+"},
-    {"\x1bOq", "Pad1"},               {"\x1bOr", "Pad2"},                {"\x1bOs", "Pad3"},
-    {"\x1bOp", "Pad0"},               {"\x1bOn", "Pad."},                {"\x1bOj", "*"},
-    {"\x1bOo", "/"},                  {"\x1bOM", "Enter"},               {"\x1bO5D", "Ctrl+Left"},
-    {"\x1bO2P", "Shift+F1"},          {"\x1bx", "Alt+X"},                {"\x1b" "f", "Alt+F"},
-    {"\x1bX", "Alt+Shift+X"},         {"\x1b\x7f", "Alt+Backspace"},     {"\x1b ", "Alt+Space"},
-    {"\x1b" "1", "Alt+1"},            {"\x1b" "9", "Alt+9"},             {"\x1b\x1b[A", "Alt+Up"},
-    {"\x1b\x1bOP", "Alt+F1"},         {"\x1b\x0b", "Ctrl+Alt+K"},        {"\x1b\r", "Alt+Enter"},
+    {"\x1b[A", "Up"},
+    {"\x1bOA", "Up"},
+    {"\x1b[B", "Down"},
+    {"\x1b[C", "Right"},
+    {"\x1b[D", "Left"},
+    {"\x1bOD", "Left"},
+    {"\x1b[H", "Home"},
+    {"\x1bOH", "Home"},
+    {"\x1b[F", "End"},
+    {"\x1bOF", "End"},
+    {"\x1b[2~", "Ins"},
+    {"\x1b[3~", "Del"},
+    {"\x1b[5~", "PgUp"},
+    {"\x1b[6~", "PgDn"},
+    {"\x1bOP", "F1"},
+    {"\x1bOQ", "F2"},
+    {"\x1bOR", "F3"},
+    {"\x1bOS", "F4"},
+    {"\x1b[15~", "F5"},
+    {"\x1b[17~", "F6"},
+    {"\x1b[18~", "F7"},
+    {"\x1b[19~", "F8"},
+    {"\x1b[20~", "F9"},
+    {"\x1b[21~", "F10"},
+    {"\x1b[23~", "F11"},
+    {"\x1b[24~", "F12"},
+    {"\x1b[1;2C", "Shift+Right"},
+    {"\x1b[1;5D", "Ctrl+Left"},
+    {"\x1b[1;5C", "Ctrl+Right"},
+    {"\x1b[1;6D", "Ctrl+Shift+Left"},
+    {"\x1b[1;5H", "Ctrl+Home"},
+    {"\x1b[1;5F", "Ctrl+End"},
+    {"\x1b[5;5~", "Ctrl+PgUp"},
+    {"\x1b[6;5~", "Ctrl+PgDn"},
+    {"\x1b[2;5~", "Ctrl+Ins"},
+    {"\x1b[2;2~", "Shift+Ins"},
+    {"\x1b[3;5~", "Ctrl+Del"},
+    {"\x1b[3;2~", "Shift+Del"},
+    {"\x1b[1;2P", "Shift+F1"},
+    {"\x1b[17;2~", "Shift+F6"},
+    {"\x1b[15;5~", "Ctrl+F5"},
+    {"\x1b[1;3R", "Alt+F3"},
+    {"\x1b[21;3~", "Alt+F10"},
+    {"\x1b[Z", "Shift+Tab"},
+    {"\x1b[1;3A", "Alt+Up"},
+    {"\x1b[27;5;9~", "Ctrl+Tab"},
+    {"\x1b[27;2;13~", "Shift+Enter"},
+    {"\x1b[107;5u", "Ctrl+K"},
+    {"\x1b[120;3u", "Alt+X"},
+    {"\x1bOw", "Pad7"},
+    {"\x1bOx", "Pad8"},
+    {"\x1bOy", "Pad9"},
+    {"\x1bOm", "Pad-"},
+    {"\x1bOt", "Pad4"},
+    {"\x1bOu", "Pad5"},
+    {"\x1bOv", "Pad6"},
+    {"\x1bOk", "Pad+"},
+    {"\x1bOq", "Pad1"},
+    {"\x1bOr", "Pad2"},
+    {"\x1bOs", "Pad3"},
+    {"\x1bOp", "Pad0"},
+    {"\x1bOn", "Pad."},
+    {"\x1bOj", "*"},
+    {"\x1bOo", "/"},
+    {"\x1bOM", "Enter"},
+    {"\x1bO5D", "Ctrl+Left"},
+    {"\x1bO2P", "Shift+F1"},
+    {"\x1bx", "Alt+X"},
+    {"\x1b"
+     "f",
+     "Alt+F"},
+    {"\x1bX", "Alt+Shift+X"},
+    {"\x1b\x7f", "Alt+Backspace"},
+    {"\x1b ", "Alt+Space"},
+    {"\x1b"
+     "1",
+     "Alt+1"},
+    {"\x1b"
+     "9",
+     "Alt+9"},
+    {"\x1b\x1b[A", "Alt+Up"},
+    {"\x1b\x1bOP", "Alt+F1"},
+    {"\x1b\x0b", "Ctrl+Alt+K"},
+    {"\x1b\r", "Alt+Enter"},
 };
 
 constexpr KeyCase linuxKeys[] = {
-    {"\x1b[[A", "F1"},   {"\x1b[[B", "F2"},   {"\x1b[[C", "F3"},      {"\x1b[[D", "F4"},
-    {"\x1b[[E", "F5"},   {"\x1b[17~", "F6"},  {"\x1b[21~", "F10"},    {"\x1b[1~", "Home"},
-    {"\x1b[4~", "End"},  {"\x1b[2~", "Ins"},  {"\x1b[3~", "Del"},     {"\x1b[5~", "PgUp"},
-    {"\x1b[6~", "PgDn"}, {"\x1b[A", "Up"},    {"\x1b[25~", "Shift+F3"}, {"\x1b[34~", "Shift+F10"},
+    {"\x1b[[A", "F1"},   {"\x1b[[B", "F2"},  {"\x1b[[C", "F3"},        {"\x1b[[D", "F4"},
+    {"\x1b[[E", "F5"},   {"\x1b[17~", "F6"}, {"\x1b[21~", "F10"},      {"\x1b[1~", "Home"},
+    {"\x1b[4~", "End"},  {"\x1b[2~", "Ins"}, {"\x1b[3~", "Del"},       {"\x1b[5~", "PgUp"},
+    {"\x1b[6~", "PgDn"}, {"\x1b[A", "Up"},   {"\x1b[25~", "Shift+F3"}, {"\x1b[34~", "Shift+F10"},
 };
 
 constexpr KeyCase screenKeys[] = {
-    {"\x1bOA", "Up"},       {"\x1b[1~", "Home"},   {"\x1b[4~", "End"},    {"\x1b[2~", "Ins"},
-    {"\x1b[3~", "Del"},     {"\x1b[5~", "PgUp"},   {"\x1b[6~", "PgDn"},   {"\x1bOP", "F1"},
-    {"\x1b[15~", "F5"},     {"\x1b[21~", "F10"},   {"\x1b[1;2C", "Shift+Right"},
-    {"\x1b[1;5D", "Ctrl+Left"}, {"\x1b[1;2D", "Shift+Left"}, {"\x1b[Z", "Shift+Tab"},
-    {"\x1b[7~", "Home"},    {"\x1b[8~", "End"},    {"\x1b[11~", "F1"},    {"\x1b[14~", "F4"},
-    {"\x1b[2$", "Shift+Ins"}, {"\x1b[3^", "Ctrl+Del"}, {"\x1b[a", "Shift+Up"}, {"\x1bOd", "Ctrl+Left"},
+    {"\x1bOA", "Up"},
+    {"\x1b[1~", "Home"},
+    {"\x1b[4~", "End"},
+    {"\x1b[2~", "Ins"},
+    {"\x1b[3~", "Del"},
+    {"\x1b[5~", "PgUp"},
+    {"\x1b[6~", "PgDn"},
+    {"\x1bOP", "F1"},
+    {"\x1b[15~", "F5"},
+    {"\x1b[21~", "F10"},
+    {"\x1b[1;2C", "Shift+Right"},
+    {"\x1b[1;5D", "Ctrl+Left"},
+    {"\x1b[1;2D", "Shift+Left"},
+    {"\x1b[Z", "Shift+Tab"},
+    {"\x1b[7~", "Home"},
+    {"\x1b[8~", "End"},
+    {"\x1b[11~", "F1"},
+    {"\x1b[14~", "F4"},
+    {"\x1b[2$", "Shift+Ins"},
+    {"\x1b[3^", "Ctrl+Del"},
+    {"\x1b[a", "Shift+Up"},
+    {"\x1bOd", "Ctrl+Left"},
 };
 
 constexpr KeyCase plainBytes[] = {
-    {"a", "a"},         {"A", "A"},          {"7", "7"},          {"%", "%"},
-    {" ", "Space"},     {"\r", "Enter"},     {"\t", "Tab"},       {"\x7f", "Backspace"},
-    {"\x08", "Ctrl+Backspace"}, {"\x0b", "Ctrl+K"}, {"\x11", "Ctrl+Q"}, {"\x03", "Ctrl+C"},
-    {"\x13", "Ctrl+S"}, {"\x1a", "Ctrl+Z"},  {"\x0a", "Ctrl+J"},  {std::string_view("\0", 1), "Ctrl+Space"},
-    {"\x1c", "Ctrl+\\"}, {"\x1d", "Ctrl+]"}, {"\xc3\xa9", "\xc3\xa9"}, {"\xc2\xb1", "\xc2\xb1"},
+    {"a", "a"},
+    {"A", "A"},
+    {"7", "7"},
+    {"%", "%"},
+    {" ", "Space"},
+    {"\r", "Enter"},
+    {"\t", "Tab"},
+    {"\x7f", "Backspace"},
+    {"\x08", "Ctrl+Backspace"},
+    {"\x0b", "Ctrl+K"},
+    {"\x11", "Ctrl+Q"},
+    {"\x03", "Ctrl+C"},
+    {"\x13", "Ctrl+S"},
+    {"\x1a", "Ctrl+Z"},
+    {"\x0a", "Ctrl+J"},
+    {std::string_view("\0", 1), "Ctrl+Space"},
+    {"\x1c", "Ctrl+\\"},
+    {"\x1d", "Ctrl+]"},
+    {"\xc3\xa9", "\xc3\xa9"},
+    {"\xc2\xb1", "\xc2\xb1"},
     {"\xe2\x96\x91", "\xe2\x96\x91"},
 };
 
@@ -127,19 +217,34 @@ TEST(InputDecoder, PcCodesOfTheCommonKeys) {
         std::uint16_t code;
         std::uint8_t shift;
     } cases[] = {
-        {"\x1b[1;5D", 0x7300, shiftCtrl},              {"\x1b[1;6D", 0x7300, shiftCtrl | shiftLeft},
-        {"\x1b[1;2C", 0x4D00, shiftLeft},              {"\x1b[5;5~", 0x8400, shiftCtrl},
-        {"\x1b[2;5~", 0x0400, shiftCtrl},              {"\x1b[2;2~", 0x0500, shiftLeft},
-        {"\x1b[3;5~", 0x0600, shiftCtrl},              {"\x1b[3;2~", 0x0700, shiftLeft},
-        {"\x1b\x7f", 0x0800, shiftAlt},                {"\x1b ", 0x0200, shiftAlt},
-        {"\x1bx", 0x2D00, shiftAlt},                   {"\x1b" "5", 0x7C00, shiftAlt},
-        {"\x7f", 0x0E08, 0},                           {"\r", 0x1C0D, 0},
-        {"\t", 0x0F09, 0},                             {"\x1b[Z", 0x0F00, shiftLeft},
-        {"\x0b", 0x250B, shiftCtrl},                   {"\x11", 0x1011, shiftCtrl},
-        {"a", 0x1E61, 0},                              {"\x1b[21~", 0x4400, 0},
-        {"\x1bOw", 0x4737, 0},                         {"\x1bOn", 0x532E, 0},
-        {"\x1bOj", 0x092A, 0},                         {"\x1bOo", 0x352F, 0},
-        {"\x1bOM", 0x1C0D, 0},                         {"\xc3\xa9", 0x0082, 0},
+        {"\x1b[1;5D", 0x7300, shiftCtrl},
+        {"\x1b[1;6D", 0x7300, shiftCtrl | shiftLeft},
+        {"\x1b[1;2C", 0x4D00, shiftLeft},
+        {"\x1b[5;5~", 0x8400, shiftCtrl},
+        {"\x1b[2;5~", 0x0400, shiftCtrl},
+        {"\x1b[2;2~", 0x0500, shiftLeft},
+        {"\x1b[3;5~", 0x0600, shiftCtrl},
+        {"\x1b[3;2~", 0x0700, shiftLeft},
+        {"\x1b\x7f", 0x0800, shiftAlt},
+        {"\x1b ", 0x0200, shiftAlt},
+        {"\x1bx", 0x2D00, shiftAlt},
+        {"\x1b"
+         "5",
+         0x7C00, shiftAlt},
+        {"\x7f", 0x0E08, 0},
+        {"\r", 0x1C0D, 0},
+        {"\t", 0x0F09, 0},
+        {"\x1b[Z", 0x0F00, shiftLeft},
+        {"\x0b", 0x250B, shiftCtrl},
+        {"\x11", 0x1011, shiftCtrl},
+        {"a", 0x1E61, 0},
+        {"\x1b[21~", 0x4400, 0},
+        {"\x1bOw", 0x4737, 0},
+        {"\x1bOn", 0x532E, 0},
+        {"\x1bOj", 0x092A, 0},
+        {"\x1bOo", 0x352F, 0},
+        {"\x1bOM", 0x1C0D, 0},
+        {"\xc3\xa9", 0x0082, 0},
     };
     InputDecoder d;
     for (const auto& c : cases) {
@@ -158,21 +263,34 @@ TEST(InputDecoder, ModifierParametersTwoToEight) {
         const char* suffix;
         NamedKey key;
     } forms[] = {
-        {"\x1b[1;", "A", NamedKey::up},    {"\x1b[1;", "B", NamedKey::down},  {"\x1b[1;", "C", NamedKey::right},
-        {"\x1b[1;", "D", NamedKey::left},  {"\x1b[1;", "H", NamedKey::home},  {"\x1b[1;", "F", NamedKey::end},
-        {"\x1b[1;", "P", NamedKey::f1},    {"\x1b[1;", "Q", NamedKey::f2},    {"\x1b[1;", "R", NamedKey::f3},
-        {"\x1b[1;", "S", NamedKey::f4},    {"\x1b[2;", "~", NamedKey::ins},   {"\x1b[3;", "~", NamedKey::del},
-        {"\x1b[5;", "~", NamedKey::pgUp},  {"\x1b[6;", "~", NamedKey::pgDn},  {"\x1b[1;", "~", NamedKey::home},
-        {"\x1b[4;", "~", NamedKey::end},   {"\x1b[15;", "~", NamedKey::f5},   {"\x1b[17;", "~", NamedKey::f6},
-        {"\x1b[18;", "~", NamedKey::f7},   {"\x1b[19;", "~", NamedKey::f8},   {"\x1b[20;", "~", NamedKey::f9},
-        {"\x1b[21;", "~", NamedKey::f10},  {"\x1b[23;", "~", NamedKey::f11},  {"\x1b[24;", "~", NamedKey::f12},
-        {"\x1bO", "A", NamedKey::up},      {"\x1bO", "B", NamedKey::down},    {"\x1bO", "C", NamedKey::right},
-        {"\x1bO", "D", NamedKey::left},    {"\x1bO", "H", NamedKey::home},    {"\x1bO", "F", NamedKey::end},
-        {"\x1bO", "P", NamedKey::f1},      {"\x1bO", "Q", NamedKey::f2},      {"\x1bO", "R", NamedKey::f3},
-        {"\x1bO", "S", NamedKey::f4},      {"\x1bO1;", "P", NamedKey::f1},    {"\x1bO1;", "D", NamedKey::left},
+        {"\x1b[1;", "A", NamedKey::up},    {"\x1b[1;", "B", NamedKey::down},
+        {"\x1b[1;", "C", NamedKey::right}, {"\x1b[1;", "D", NamedKey::left},
+        {"\x1b[1;", "H", NamedKey::home},  {"\x1b[1;", "F", NamedKey::end},
+        {"\x1b[1;", "P", NamedKey::f1},    {"\x1b[1;", "Q", NamedKey::f2},
+        {"\x1b[1;", "R", NamedKey::f3},    {"\x1b[1;", "S", NamedKey::f4},
+        {"\x1b[2;", "~", NamedKey::ins},   {"\x1b[3;", "~", NamedKey::del},
+        {"\x1b[5;", "~", NamedKey::pgUp},  {"\x1b[6;", "~", NamedKey::pgDn},
+        {"\x1b[1;", "~", NamedKey::home},  {"\x1b[4;", "~", NamedKey::end},
+        {"\x1b[15;", "~", NamedKey::f5},   {"\x1b[17;", "~", NamedKey::f6},
+        {"\x1b[18;", "~", NamedKey::f7},   {"\x1b[19;", "~", NamedKey::f8},
+        {"\x1b[20;", "~", NamedKey::f9},   {"\x1b[21;", "~", NamedKey::f10},
+        {"\x1b[23;", "~", NamedKey::f11},  {"\x1b[24;", "~", NamedKey::f12},
+        {"\x1bO", "A", NamedKey::up},      {"\x1bO", "B", NamedKey::down},
+        {"\x1bO", "C", NamedKey::right},   {"\x1bO", "D", NamedKey::left},
+        {"\x1bO", "H", NamedKey::home},    {"\x1bO", "F", NamedKey::end},
+        {"\x1bO", "P", NamedKey::f1},      {"\x1bO", "Q", NamedKey::f2},
+        {"\x1bO", "R", NamedKey::f3},      {"\x1bO", "S", NamedKey::f4},
+        {"\x1bO1;", "P", NamedKey::f1},    {"\x1bO1;", "D", NamedKey::left},
     };
-    const std::uint8_t modsOf[9] = {0, 0, shiftLeft, shiftAlt, shiftLeft | shiftAlt, shiftCtrl,
-                                    shiftLeft | shiftCtrl, shiftAlt | shiftCtrl, shiftLeft | shiftAlt | shiftCtrl};
+    const std::uint8_t modsOf[9] = {0,
+                                    0,
+                                    shiftLeft,
+                                    shiftAlt,
+                                    shiftLeft | shiftAlt,
+                                    shiftCtrl,
+                                    shiftLeft | shiftCtrl,
+                                    shiftAlt | shiftCtrl,
+                                    shiftLeft | shiftAlt | shiftCtrl};
     InputDecoder d;
     for (const auto& f : forms) {
         for (int m = 2; m <= 8; ++m) {
@@ -234,8 +352,8 @@ TEST(InputDecoder, TypedCharactersCarryTheirCodePointInAUtf8Locale) {
         char32_t unicode;
     } cases[] = {
         {"a", 0x1E61, U'a'},
-        {"\xc3\xa9", 0x0082, U'\u00E9'},          // é has a code-page-437 byte
-        {"\xe4\xb8\xad", 0x0000, U'\u4E2D'},      // 中 has none
+        {"\xc3\xa9", 0x0082, U'\u00E9'},      // é has a code-page-437 byte
+        {"\xe4\xb8\xad", 0x0000, U'\u4E2D'},  // 中 has none
         {"\xf0\x9f\x98\x80", 0x0000, U'\U0001F600'},
     };
     InputDecoder d;
@@ -315,13 +433,13 @@ TEST(InputDecoder, UnknownSequencesAreSwallowedWhole) {
         std::vector<std::string> names;
     } cases[] = {
         {"\x1b[99~a", {"(ignored)", "a"}},
-        {"\x1b[?1;2cb", {"(ignored)", "b"}},          // a device-attributes answer
+        {"\x1b[?1;2cb", {"(ignored)", "b"}},           // a device-attributes answer
         {"\x1b[I\x1b[O", {"(ignored)", "(ignored)"}},  // focus in and out
         {"\x1b[1;5Xz", {"(ignored)", "z"}},
         {"\x1bOZq", {"(ignored)", "q"}},
         {"\x1b[12\rx", {"(ignored)", "Enter", "x"}},  // cut by a control byte
         {"\x1b[\x7f", {"Alt+[", "Backspace"}},
-        {"\x1b[1 q", {"(ignored)"}},                   // intermediate byte
+        {"\x1b[1 q", {"(ignored)"}},  // intermediate byte
         {"\x1b[[5", {"(ignored)", "5"}},
         {"\xc2\xa7", {"0x0000"}},  // a control glyph's character, never Ctrl+U
         {"\xff\x80z", {"(ignored)", "(ignored)", "z"}},
@@ -344,7 +462,10 @@ TEST(InputDecoder, ModeReportsAreTakenOutOfTheKeys) {
     struct {
         std::string_view bytes;
         int mode, value;
-    } cases[] = {{"\x1b[?69;2$y", 69, 2}, {"\x1b[?69;1$y", 69, 1}, {"\x1b[?69;0$y", 69, 0}, {"\x1b[?2004;4$y", 2004, 4}};
+    } cases[] = {{"\x1b[?69;2$y", 69, 2},
+                 {"\x1b[?69;1$y", 69, 1},
+                 {"\x1b[?69;0$y", 69, 0},
+                 {"\x1b[?2004;4$y", 2004, 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(printableBytes(c.bytes));
         DecodeResult r = d.decode(std::string(c.bytes) + "a", 0);
@@ -353,7 +474,8 @@ TEST(InputDecoder, ModeReportsAreTakenOutOfTheKeys) {
         EXPECT_EQ(r.mode, c.mode);
         EXPECT_EQ(r.modeValue, c.value);
         for (std::size_t i = 1; i < c.bytes.size(); ++i)
-            EXPECT_EQ(d.decode(c.bytes.substr(0, i), 0).status, DecodeResult::needMore) << "prefix " << i;
+            EXPECT_EQ(d.decode(c.bytes.substr(0, i), 0).status, DecodeResult::needMore)
+                << "prefix " << i;
     }
     EXPECT_EQ(d.decode("\x1b[?69$y", 0).status, DecodeResult::ignored);  // no value: swallowed
 }
@@ -399,8 +521,9 @@ TEST(InputDecoder, PrintableForms) {
 // more, and a settled call always makes progress.
 TEST(InputDecoder, SeededRandomBytes) {
     std::mt19937 rng(20240607);
-    const std::string pieces[] = {"\x1b", "[", "O", "<", ";", "1", "5", "~", "M", "m", "A", "\x7f",
-                                  "\x1b[200~", "\x1b[201~", "\xc3", "\xa9", "\xe2", "\x80", "[", "2"};
+    const std::string pieces[] = {"\x1b", "[",    "O",    "<",    ";",    "1",         "5",
+                                  "~",    "M",    "m",    "A",    "\x7f", "\x1b[200~", "\x1b[201~",
+                                  "\xc3", "\xa9", "\xe2", "\x80", "[",    "2"};
     InputDecoder decoders[] = {InputDecoder(), InputDecoder(0), InputDecoder(50, false)};
     decoders[0].addKey("\x1b[[Z", namedKey(NamedKey::f12));
     for (int round = 0; round < 20000; ++round) {

@@ -69,24 +69,24 @@ TEST(InputLine, EditingKeys) {
         const char* result;
     };
     const Case cases[] = {
-        {"abc", "'x'", "x"},                          // the whole text is selected at first
+        {"abc", "'x'", "x"},  // the whole text is selected at first
         {"abc", "End 'x'", "abcx"},
         {"abc", "Home 'x'", "xabc"},
         {"abc", "Home Right Right 'x'", "abxc"},
         {"abc", "Left Left Backspace", "bc"},
         {"abc", "Home Del", "bc"},
-        {"abc", "Backspace", ""},                     // deletes the selection
-        {"abc", "Home Backspace End Del", "abc"},     // nothing before the start or past the end
+        {"abc", "Backspace", ""},                  // deletes the selection
+        {"abc", "Home Backspace End Del", "abc"},  // nothing before the start or past the end
         {"abcdef", "Home Right Shift+Right Shift+Right 'X'", "aXdef"},
         {"abcdef", "End Shift+Left Shift+Left Del", "abcd"},
         {"abcdef", "Home Shift+End Shift+Left 'Z'", "Zf"},
-        {"abc", "Home Ins 'XY'", "XYc"},              // overwrite
-        {"abc", "End Ins 'XY'", "abcXY"},             // overwrite past the end appends
-        {"abc", "Home Ins Ins 'X'", "Xabc"},          // back to insert
+        {"abc", "Home Ins 'XY'", "XYc"},      // overwrite
+        {"abc", "End Ins 'XY'", "abcXY"},     // overwrite past the end appends
+        {"abc", "Home Ins Ins 'X'", "Xabc"},  // back to insert
         {"one two three", "End Ctrl+Left 'X'", "one two Xthree"},
         {"one two three", "Home Ctrl+Right 'X'", "one Xtwo three"},
         {"abc", "Ctrl+Y 'q'", "q"},
-        {"abc", "Home Alt+Q Ctrl+B 'z'", "zabc"},     // neither Alt keys nor control keys type
+        {"abc", "Home Alt+Q Ctrl+B 'z'", "zabc"},  // neither Alt keys nor control keys type
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.start) + " / " + c.script);
@@ -109,9 +109,9 @@ TEST(InputLine, HoldsAtMostItsMaximumLength) {
     };
     const Case cases[] = {
         {5, 4095, "", "'abcdefgh'", "abcde"},
-        {5, 4095, "abcdefgh", "", "abcde"},        // a longer start text is cut
+        {5, 4095, "abcdefgh", "", "abcde"},            // a longer start text is cut
         {5, 4095, "abcde", "Home Ins 'XY'", "XYcde"},  // overwriting a full line still works
-        {80, 3, "", "'abcdef'", "abc"},            // the record's field is never overrun
+        {80, 3, "", "'abcdef'", "abc"},                // the record's field is never overrun
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -137,7 +137,14 @@ TEST(InputLine, LongTextsScrollWithArrowsAtTheEnds) {
         attrs.push_back(host.term.rowAttrs(3).substr(4, 60));
         cursors.push_back(host.term.cursorState().pos);
     };
-    host.term.then(snap).keys("Home").then(snap).keys("Right Right").then(snap).keys("End").then(snap).keys("Enter");
+    host.term.then(snap)
+        .keys("Home")
+        .then(snap)
+        .keys("Right Right")
+        .then(snap)
+        .keys("End")
+        .then(snap)
+        .keys("Enter");
     std::string result = text;
     EXPECT_EQ(host.run(result), cmdOK);
     EXPECT_EQ(result, text);
@@ -196,7 +203,7 @@ TEST(InputLine, TheMousePlacesTheCursorAndDragsASelection) {
     LineHost host;
     std::string text = "abcdefgh";
     // Screen column 2 is the line's left margin; its text starts at column 3.
-    host.term.click({5, 3}).type("X");                         // before 'c'
+    host.term.click({5, 3}).type("X");                                        // before 'c'
     host.term.mouseDown({4, 3}).mouseMove({7, 3}).mouseUp({7, 3}).type("Y");  // "bXc" replaced
     host.term.keys("Enter");
     EXPECT_EQ(host.run(text), cmdOK);
@@ -219,17 +226,25 @@ TEST(InputLineUtf8, EditsWholeCharacters) {
         {"aé中😀b", "End Left Left Backspace", "aé😀b"},
         {"aé中😀b", "Home Right Right Del", "aé😀b"},
         {"aé中😀b", "End Left Backspace Backspace", "aéb"},
-        {"a" + eAcute + "b", "Home Right Del", "ab"},       // the mark goes with its e
+        {"a" + eAcute + "b", "Home Right Del", "ab"},  // the mark goes with its e
         {"a" + eAcute + "b", "End Left Backspace", "ab"},
         {"a" + eAcute + "b", "Home Right Right 'x'", "a" + eAcute + "xb"},
         {"aé中b", "Home Right Shift+Right Shift+Right 'X'", "aXb"},
         {"aé中b", "End Shift+Left Shift+Left Del", "aé"},
-        {"中b", "Home Ins 'x'", "xb"},                      // overwrite takes a whole character
+        {"中b", "Home Ins 'x'", "xb"},  // overwrite takes a whole character
         {"ab", "Home Ins '中'", "中b"},
         {"x中文 y", "Home Ctrl+Right 'Z'", "x中文 Zy"},
-        {"a \xCC\x81" "b", "End Ctrl+Left 'X'", "a \xCC\x81Xb"},  // never between a blank and its mark
-        {"a\xE9" "b", "End Left Backspace", "ab"},          // a stray byte is a character
-        {"a\xE9" "b", "Home Right Right 'é'", "a\xE9" "éb"},
+        {"a \xCC\x81"
+         "b",
+         "End Ctrl+Left 'X'", "a \xCC\x81Xb"},  // never between a blank and its mark
+        {"a\xE9"
+         "b",
+         "End Left Backspace", "ab"},  // a stray byte is a character
+        {"a\xE9"
+         "b",
+         "Home Right Right 'é'",
+         "a\xE9"
+         "éb"},
         {"abc", "Home Alt+Q Ctrl+B 'z'", "zabc"},
     };
     for (const Case& c : cases) {
@@ -254,12 +269,12 @@ TEST(InputLineUtf8, TheLengthLimitCountsBytesAndCutsNoCharacter) {
     };
     const Case cases[] = {
         {5, 4095, "", "'abcé中'", "", "abcé"},
-        {4, 4095, "", "'abcé'", "", "abc"},      // é takes two bytes, one is left
-        {4, 4095, "abcé", "", "", "abc"},        // a start text is cut before the character
-        {6, 4095, "", "", "ab中文", "ab中"},     // and so is a paste
+        {4, 4095, "", "'abcé'", "", "abc"},   // é takes two bytes, one is left
+        {4, 4095, "abcé", "", "", "abc"},     // a start text is cut before the character
+        {6, 4095, "", "", "ab中文", "ab中"},  // and so is a paste
         {6, 4095, "", "", "ab" + eAcute + eAcute, "ab" + eAcute + "e"},
         {80, 4, "", "'a中'", "", "a中"},
-        {80, 3, "", "'a中'", "", "a"},           // nor does the record's field
+        {80, 3, "", "'a中'", "", "a"},  // nor does the record's field
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.result);
@@ -277,7 +292,9 @@ TEST(InputLineUtf8, APasteGoesInAsUtf8WithoutLineEndsOrIllFormedBytes) {
     Utf8LocaleGuard utf8;
     const std::pair<std::string, std::string> cases[] = {
         {"caf\xC3\xA9\r\n中\n😀", "café中😀"},
-        {"a\xE9" "b\xC3", "ab"},
+        {"a\xE9"
+         "b\xC3",
+         "ab"},
         {"\xC0\xAFx\xED\xA0\x80", "x"},
     };
     for (const auto& [paste, result] : cases) {
@@ -316,7 +333,12 @@ TEST(InputLineUtf8, ScrollsByCells) {
         {"abc中d", "Home", " abc ►|", 1},  // a wide character cut by the end: a blank
         {"中文中文中文", "End", "◄中文 |", 5},
         {"中文中文中文", "End Left Left Left", "◄文中►|", 1},
-        {"e\xCC\x81" "e\xCC\x81" "e\xCC\x81" "e\xCC\x81" "e\xCC\x81", "End", "◄\x65\xCC\x81\x65\xCC\x81\x65\xCC\x81\x65\xCC\x81 |", 5},
+        {"e\xCC\x81"
+         "e\xCC\x81"
+         "e\xCC\x81"
+         "e\xCC\x81"
+         "e\xCC\x81",
+         "End", "◄\x65\xCC\x81\x65\xCC\x81\x65\xCC\x81\x65\xCC\x81 |", 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text + " / " + c.keys);
@@ -335,7 +357,8 @@ TEST(InputLineUtf8, TheMouseLandsBetweenCharacters) {
     Utf8LocaleGuard utf8;
     // The text starts at screen column 3; 中 takes 3 and 4, 文 5 and 6.
     const std::pair<int, std::string> cases[] = {
-        {3, "X中文ab"}, {4, "X中文ab"}, {5, "中X文ab"}, {6, "中X文ab"}, {7, "中文Xab"}, {20, "中文abX"},
+        {3, "X中文ab"}, {4, "X中文ab"}, {5, "中X文ab"},
+        {6, "中X文ab"}, {7, "中文Xab"}, {20, "中文abX"},
     };
     for (const auto& [column, result] : cases) {
         LineHost host;
@@ -367,8 +390,9 @@ std::vector<int> boundaries(const std::string& s) {
 
 TEST(InputLineUtf8, RandomKeysNeverLeaveAPositionInsideACharacter) {
     Utf8LocaleGuard utf8;
-    const char* keys[] = {"Left", "Right", "Shift+Left", "Shift+Right", "Home", "End", "Ctrl+Left",
-                          "Ctrl+Right", "Shift+Ctrl+Left", "Backspace", "Del", "Ins"};
+    const char* keys[] = {"Left", "Right",     "Shift+Left", "Shift+Right",     "Home",
+                          "End",  "Ctrl+Left", "Ctrl+Right", "Shift+Ctrl+Left", "Backspace",
+                          "Del",  "Ins"};
     const char* typed[] = {"é", "中", "😀", "\xCC\x81", "a", " "};
     LineHost host(8, 40);
     unsigned seed = 12345;
@@ -382,7 +406,9 @@ TEST(InputLineUtf8, RandomKeysNeverLeaveAPositionInsideACharacter) {
         const InputLine& l = *host.line;
         const std::vector<int> b = boundaries(l.text());
         auto ok = [&b](int p) { return std::find(b.begin(), b.end(), p) != b.end(); };
-        if (!ok(l.curPos) || !ok(l.firstPos) || !ok(l.selStart) || !ok(l.selEnd) || l.text().size() > 40) ++faults;
+        if (!ok(l.curPos) || !ok(l.firstPos) || !ok(l.selStart) || !ok(l.selEnd) ||
+            l.text().size() > 40)
+            ++faults;
     };
     for (int i = 0; i < 400; ++i) {
         if (next(3) == 0)

@@ -38,7 +38,8 @@ public:
     }
     void handleEvent(Event& e) override {
         Dialog::handleEvent(e);
-        if (e.what == eventBroadcast && e.message.command == cmdListItemSelected && e.message.infoPtr == list) {
+        if (e.what == eventBroadcast && e.message.command == cmdListItemSelected &&
+            e.message.infoPtr == list) {
             selected->push_back(list->focused);
             clearEvent(e);
         }
@@ -67,7 +68,7 @@ TEST_F(ListTest, KeysMoveTheFocusAndTheBarFollows) {
     };
     const Case cases[] = {
         {"Down Down", 2, 0},
-        {"Down Down Down Down Down", 5, 1},   // the list scrolls to keep the focus in view
+        {"Down Down Down Down Down", 5, 1},  // the list scrolls to keep the focus in view
         {"Up", 0, 0},
         {"PgDn", 5, 1},
         {"PgDn PgDn PgDn PgDn PgDn", 19, 15},
@@ -82,11 +83,13 @@ TEST_F(ListTest, KeysMoveTheFocusAndTheBarFollows) {
         std::vector<int> selected;
         d->selected = &selected;
         int focused = -1, top = -1, barValue = -1;
-        term.keys(c.keys).then([&] {
-            focused = d->list->focused;
-            top = d->list->topItem;
-            barValue = d->bar->value;
-        }).keys("Esc");
+        term.keys(c.keys)
+            .then([&] {
+                focused = d->list->focused;
+                top = d->list->topItem;
+                barValue = d->bar->value;
+            })
+            .keys("Esc");
         app.executeDialog(d, nullptr);
         EXPECT_EQ(focused, c.focused);
         EXPECT_EQ(top, c.top);
@@ -124,8 +127,11 @@ TEST_F(ListTest, ColumnsFillTopToBottomWithADivider) {
     std::vector<std::string> rows;
     int afterRight = -1;
     term.then([&] {
-        for (int y = 3; y < 8; ++y) rows.push_back(cells(2, y, 20));
-    }).keys("Right").then([&] { afterRight = d->list->focused; }).keys("Esc");
+            for (int y = 3; y < 8; ++y) rows.push_back(cells(2, y, 20));
+        })
+        .keys("Right")
+        .then([&] { afterRight = d->list->focused; })
+        .keys("Esc");
     app.executeDialog(d, nullptr);
     EXPECT_EQ(rows, (std::vector<std::string>{
                         " item0    \xB3 item5   ",

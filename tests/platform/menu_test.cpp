@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/recording_views.h"
 #include "platform/commands.h"
 #include "platform/desktop.h"
 #include "platform/headless_backend.h"
@@ -13,26 +14,35 @@
 #include "platform/program.h"
 #include "platform/status_line.h"
 #include "platform/window.h"
-#include "../support/recording_views.h"
 
 using namespace platform;
 
 namespace {
 
-enum : std::uint16_t { cmdAlpha = 200, cmdBeta = 201, cmdGamma = 202, cmdDelta = 203, cmdEps = 204 };
+enum : std::uint16_t {
+    cmdAlpha = 200,
+    cmdBeta = 201,
+    cmdGamma = 202,
+    cmdDelta = 203,
+    cmdEps = 204
+};
 
 std::vector<SubMenu> testMenus() {
     return {
-        {"~F~irst", 0, {
-            menuItem("~A~lpha", cmdAlpha, keyF3, "F3"),
-            menuItem("~B~eta", cmdBeta),
-            menuSeparator(),
-            menuItem("~G~amma", cmdGamma, keyAltBack),
-        }},
-        {"~S~econd", 0, {
-            menuItem("~D~elta", cmdDelta, keyF5, "F5"),
-            menuItem("~E~psilon", cmdEps),
-        }},
+        {"~F~irst",
+         0,
+         {
+             menuItem("~A~lpha", cmdAlpha, keyF3, "F3"),
+             menuItem("~B~eta", cmdBeta),
+             menuSeparator(),
+             menuItem("~G~amma", cmdGamma, keyAltBack),
+         }},
+        {"~S~econd",
+         0,
+         {
+             menuItem("~D~elta", cmdDelta, keyF5, "F5"),
+             menuItem("~E~psilon", cmdEps),
+         }},
     };
 }
 
@@ -68,18 +78,18 @@ TEST(MenuKeyboard, ChoosingByKeys) {
         Cmds want;
     };
     const Case cases[] = {
-        {"F10 Down Enter", {cmdAlpha}},                 // F10 enters the bar, Down opens
-        {"F10 Enter Enter", {cmdAlpha}},                // so does Enter
+        {"F10 Down Enter", {cmdAlpha}},   // F10 enters the bar, Down opens
+        {"F10 Enter Enter", {cmdAlpha}},  // so does Enter
         {"F10 Down Down Enter", {cmdBeta}},
-        {"F10 Down Down Down Enter", {cmdGamma}},       // the separator is skipped
-        {"F10 Down Up Enter", {cmdGamma}},              // wrapping upwards
+        {"F10 Down Down Down Enter", {cmdGamma}},  // the separator is skipped
+        {"F10 Down Up Enter", {cmdGamma}},         // wrapping upwards
         {"F10 Right Down Down Enter", {cmdEps}},
-        {"F10 Left Down Enter", {cmdDelta}},            // wrapping to the last menu
-        {"F10 Down Right Enter", {cmdDelta}},           // Right opens the neighbour
-        {"Alt+S Enter", {cmdDelta}},                    // Alt+letter opens at once
-        {"Alt+F g", {cmdGamma}},                        // an item's hot letter chooses
+        {"F10 Left Down Enter", {cmdDelta}},   // wrapping to the last menu
+        {"F10 Down Right Enter", {cmdDelta}},  // Right opens the neighbour
+        {"Alt+S Enter", {cmdDelta}},           // Alt+letter opens at once
+        {"Alt+F g", {cmdGamma}},               // an item's hot letter chooses
         {"Alt+F G", {cmdGamma}},
-        {"F10 s e", {cmdEps}},                          // a menu's letter in the bar opens it
+        {"F10 s e", {cmdEps}},  // a menu's letter in the bar opens it
         {"Alt+F Alt+S Down Enter", {cmdEps}},
         {"F10 Down Esc", {}},
         {"Alt+F Esc", {}},
@@ -182,18 +192,40 @@ TEST(MenuMouse, PressDragReleaseAndClicks) {
         bool stillOpen;
     };
     const Case cases[] = {
-        {"drag down and release on an item", {{true, false, {3, 0}}, {false, false, {4, 3}}, {false, true, {4, 3}}}, {cmdBeta}, false},
-        {"release outside", {{true, false, {3, 0}}, {false, false, {40, 12}}, {false, true, {40, 12}}}, {}, false},
+        {"drag down and release on an item",
+         {{true, false, {3, 0}}, {false, false, {4, 3}}, {false, true, {4, 3}}},
+         {cmdBeta},
+         false},
+        {"release outside",
+         {{true, false, {3, 0}}, {false, false, {40, 12}}, {false, true, {40, 12}}},
+         {},
+         false},
         {"click on the title keeps it open", {{true, true, {3, 0}}}, {}, true},
-        {"click the title then an item", {{true, true, {10, 0}}, {true, true, {11, 3}}}, {cmdEps}, false},
+        {"click the title then an item",
+         {{true, true, {10, 0}}, {true, true, {11, 3}}},
+         {cmdEps},
+         false},
         {"click outside closes", {{true, true, {3, 0}}, {true, true, {40, 12}}}, {}, false},
-        {"click on a disabled item does nothing", {{true, true, {3, 0}}, {true, true, {4, 3}}}, {}, true},
-        {"click on the separator does nothing", {{true, true, {3, 0}}, {true, true, {4, 4}}}, {}, true},
-        {"drag across to the other menu", {{true, false, {3, 0}}, {false, false, {10, 0}}, {false, false, {11, 2}}, {false, true, {11, 2}}}, {cmdDelta}, false},
+        {"click on a disabled item does nothing",
+         {{true, true, {3, 0}}, {true, true, {4, 3}}},
+         {},
+         true},
+        {"click on the separator does nothing",
+         {{true, true, {3, 0}}, {true, true, {4, 4}}},
+         {},
+         true},
+        {"drag across to the other menu",
+         {{true, false, {3, 0}},
+          {false, false, {10, 0}},
+          {false, false, {11, 2}},
+          {false, true, {11, 2}}},
+         {cmdDelta},
+         false},
     };
     for (const Case& c : cases) {
         Session s;
-        if (std::string(c.name).find("disabled") != std::string::npos) s.app.disableCommands({cmdBeta});
+        if (std::string(c.name).find("disabled") != std::string::npos)
+            s.app.disableCommands({cmdBeta});
         for (const Step& st : c.steps) {
             if (st.down) s.term.mouseDown(st.at);
             if (!st.down && !st.up) s.term.mouseMove(st.at);

@@ -34,9 +34,10 @@ protected:
 TEST_F(MessageBoxTest, AnErrorWithOK) {
     std::string shown, attrs;
     term.then([&] {
-        shown = box();
-        attrs = term.rowAttrs(14).substr(20 * 2, 40 * 2);
-    }).keys("Enter");
+            shown = box();
+            attrs = term.rowAttrs(14).substr(20 * 2, 40 * 2);
+        })
+        .keys("Enter");
     EXPECT_EQ(messageBox("Not enough memory for this operation.", {}, 0x0401), cmdOK);
     EXPECT_EQ(shown,
               "╔═[■]═══════════ Error ════════════════╗|\n"
@@ -56,7 +57,8 @@ TEST_F(MessageBoxTest, AnErrorWithOK) {
 TEST_F(MessageBoxTest, AQuestionWithYesNoAndCancel) {
     std::string shown;
     term.then([&] { shown = box(); }).keys("Esc");
-    EXPECT_EQ(messageBox("%s has been modified. Save?", {std::string("/tmp/NOTES.TXT")}, 0x0B02), cmdCancel);
+    EXPECT_EQ(messageBox("%s has been modified. Save?", {std::string("/tmp/NOTES.TXT")}, 0x0B02),
+              cmdCancel);
     EXPECT_EQ(shown,
               "╔═[■]════════ Information ═════════════╗|\n"
               "║                                      ║|\n"
@@ -79,26 +81,50 @@ TEST_F(MessageBoxTest, AnswersByKeysAndMouse) {
     // Buttons of 0x0B02 at screen columns 23 (Yes), 35 (No), 47 (Cancel), row 14; the one OK
     // button of 0x0401 at column 35.
     const Case cases[] = {
-        {0x0B02, [](HeadlessBackend& t) { t.keys("Enter"); }, cmdYes, "Enter presses the first button"},
+        {0x0B02, [](HeadlessBackend& t) { t.keys("Enter"); }, cmdYes,
+         "Enter presses the first button"},
         {0x0B02, [](HeadlessBackend& t) { t.keys("Tab Enter"); }, cmdNo, "Tab moves to No"},
-        {0x0B02, [](HeadlessBackend& t) { t.keys("Shift+Tab Enter"); }, cmdCancel, "Shift+Tab wraps to Cancel"},
-        {0x0B02, [](HeadlessBackend& t) { t.keys("Tab Space"); }, cmdNo, "Space presses the focused button"},
+        {0x0B02, [](HeadlessBackend& t) { t.keys("Shift+Tab Enter"); }, cmdCancel,
+         "Shift+Tab wraps to Cancel"},
+        {0x0B02, [](HeadlessBackend& t) { t.keys("Tab Space"); }, cmdNo,
+         "Space presses the focused button"},
         {0x0B02, [](HeadlessBackend& t) { t.keys("y"); }, cmdYes, "y"},
         {0x0B02, [](HeadlessBackend& t) { t.keys("Y"); }, cmdYes, "Y"},
         {0x0B02, [](HeadlessBackend& t) { t.keys("n"); }, cmdNo, "n"},
         {0x0B02, [](HeadlessBackend& t) { t.keys("Alt+N"); }, cmdNo, "Alt+N"},
         {0x0B02, [](HeadlessBackend& t) { t.keys("Esc"); }, cmdCancel, "Esc"},
         {0x0B02, [](HeadlessBackend& t) { t.keys("q Enter"); }, cmdYes, "other letters do nothing"},
-        {0x0B02, [](HeadlessBackend& t) { t.paste("n").keys("Enter"); }, cmdYes, "a paste does nothing"},
-        {0x0B02, [](HeadlessBackend& t) { t.click({38, 14}); }, cmdNo, "click on No"},
-        {0x0B02, [](HeadlessBackend& t) { t.click({50, 14}); }, cmdCancel, "click on Cancel"},
-        {0x0B02, [](HeadlessBackend& t) { t.mouseDown({26, 14}).mouseMove({26, 19}).mouseUp({26, 19}).keys("Esc"); },
+        {0x0B02, [](HeadlessBackend& t) { t.paste("n").keys("Enter"); }, cmdYes,
+         "a paste does nothing"},
+        {0x0B02,
+         [](HeadlessBackend& t) {
+             t.click({38, 14});
+         },
+         cmdNo, "click on No"},
+        {0x0B02,
+         [](HeadlessBackend& t) {
+             t.click({50, 14});
+         },
+         cmdCancel, "click on Cancel"},
+        {0x0B02,
+         [](HeadlessBackend& t) {
+             t.mouseDown({26, 14}).mouseMove({26, 19}).mouseUp({26, 19}).keys("Esc");
+         },
          cmdCancel, "a press dragged off Yes does not press"},
-        {0x0B02, [](HeadlessBackend& t) { t.click({23, 8}); }, cmdCancel, "the close icon"},
+        {0x0B02,
+         [](HeadlessBackend& t) {
+             t.click({23, 8});
+         },
+         cmdCancel, "the close icon"},
         {0x0401, [](HeadlessBackend& t) { t.keys("Enter"); }, cmdOK, "OK by Enter"},
         {0x0401, [](HeadlessBackend& t) { t.keys("k"); }, cmdOK, "OK by its letter"},
-        {0x0401, [](HeadlessBackend& t) { t.click({36, 14}); }, cmdOK, "OK by the mouse"},
-        {0x0401, [](HeadlessBackend& t) { t.keys("Esc"); }, cmdCancel, "Esc without a Cancel button"},
+        {0x0401,
+         [](HeadlessBackend& t) {
+             t.click({36, 14});
+         },
+         cmdOK, "OK by the mouse"},
+        {0x0401, [](HeadlessBackend& t) { t.keys("Esc"); }, cmdCancel,
+         "Esc without a Cancel button"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,7 +185,8 @@ TEST(MessageText, ALongArgumentIsCutInItsMiddleToTheLongestLengthThatFits) {
     // One more character of the argument would not fit.
     std::size_t argLength = shown.size() - (fmt.size() - 2);
     std::size_t keep = argLength + 1 - 3;
-    std::string longer = path.substr(0, (keep + 1) / 2) + "..." + path.substr(path.size() - keep / 2);
+    std::string longer =
+        path.substr(0, (keep + 1) / 2) + "..." + path.substr(path.size() - keep / 2);
     EXPECT_GT(wrapText(formatText(fmt, {longer}), 35).size(), 4u);
     // The head and the tail are kept in balance.
     std::size_t dots = shown.find("...");
@@ -169,7 +196,8 @@ TEST(MessageText, ALongArgumentIsCutInItsMiddleToTheLongestLengthThatFits) {
 }
 
 TEST(MessageText, ShortTextsAndNumbersPassUnchanged) {
-    EXPECT_EQ(fitMessageText("Error writing file %s.", {std::string("a.txt")}, 35, 4), "Error writing file a.txt.");
+    EXPECT_EQ(fitMessageText("Error writing file %s.", {std::string("a.txt")}, 35, 4),
+              "Error writing file a.txt.");
     EXPECT_EQ(fitMessageText("%d of %s", {5L, std::string("x")}, 35, 4), "5 of x");
 }
 
@@ -194,14 +222,19 @@ TEST(MessageText, UnicodeNamesWrapAndShortenByCellsInWholeCharacters) {
     const Wrap wraps[] = {
         {"café crème brûlée", 10, {"café crème", "brûlée"}},
         {"中文中文中文", 5, {"中文", "中文", "中文"}},  // a long word breaks between characters
-        {"中", 1, {"中"}},                             // one character at least, however wide
+        {"中", 1, {"中"}},                              // one character at least, however wide
     };
     for (const Wrap& w : wraps) {
         std::vector<std::string> rows;
         for (const WrappedLine& r : wrapText(w.text, w.width)) rows.push_back(r.text);
         EXPECT_EQ(rows, w.rows) << w.text;
     }
-    const std::string marks = "e\xCC\x81" "e\xCC\x81" "e\xCC\x81" "e\xCC\x81" "e\xCC\x81";
+    const std::string marks =
+        "e\xCC\x81"
+        "e\xCC\x81"
+        "e\xCC\x81"
+        "e\xCC\x81"
+        "e\xCC\x81";
     EXPECT_EQ(fitMessageText("%s", {std::string("中文中文中文")}, 10, 1), "中文...文");
     EXPECT_EQ(fitMessageText("%s", {marks}, 4, 1), "e\xCC\x81...");
 
@@ -209,7 +242,8 @@ TEST(MessageText, UnicodeNamesWrapAndShortenByCellsInWholeCharacters) {
     std::string name = "/home/";
     for (int i = 0; i < 40; ++i) name += "文件";
     name += "/笔记.txt";
-    const std::string shown = fitMessageText("File %s has changed on disk. Overwrite it?", {name}, 35, 4);
+    const std::string shown =
+        fitMessageText("File %s has changed on disk. Overwrite it?", {name}, 35, 4);
     EXPECT_TRUE(isWellFormedUtf8(shown));
     const std::vector<WrappedLine> rows = wrapText(shown, 35);
     EXPECT_LE(rows.size(), 4u);

@@ -63,13 +63,13 @@ TEST(ScrollBarParams, ClampRedrawAndAnnounceOnlyOnChange) {
         bool redraw, announce;
     };
     const Case cases[] = {
-        {0, 0, 90, 0, 0, 90, false, false},     // nothing changed
-        {5, 0, 90, 5, 0, 90, true, true},       // the value
-        {0, 0, 50, 0, 0, 50, true, false},      // the range only
-        {120, 0, 90, 90, 0, 90, true, true},    // clamped to the maximum
-        {-4, 0, 90, 0, 0, 90, false, false},    // clamped to the minimum: unchanged
-        {3, 0, -7, 0, 0, 0, true, false},       // maximum below minimum raised to it
-        {3, 10, 20, 10, 10, 20, true, true},    // value raised to the new minimum
+        {0, 0, 90, 0, 0, 90, false, false},   // nothing changed
+        {5, 0, 90, 5, 0, 90, true, true},     // the value
+        {0, 0, 50, 0, 0, 50, true, false},    // the range only
+        {120, 0, 90, 90, 0, 90, true, true},  // clamped to the maximum
+        {-4, 0, 90, 0, 0, 90, false, false},  // clamped to the minimum: unchanged
+        {3, 0, -7, 0, 0, 0, true, false},     // maximum below minimum raised to it
+        {3, 10, 20, 10, 10, 20, true, true},  // value raised to the new minimum
     };
     for (const Case& c : cases) {
         Session s;
@@ -121,11 +121,11 @@ TEST(ScrollBarMouse, ArrowsAndPageAreasStepOncePerClick) {
         int want;
     };
     const Case cases[] = {
-        {11, 0, 1},    // down arrow
-        {0, 5, 4},     // up arrow
-        {8, 0, 10},    // page area below the thumb
-        {1, 50, 40},   // page area above the thumb
-        {0, 0, 0},     // already at the minimum: no change
+        {11, 0, 1},   // down arrow
+        {0, 5, 4},    // up arrow
+        {8, 0, 10},   // page area below the thumb
+        {1, 50, 40},  // page area above the thumb
+        {0, 0, 0},    // already at the minimum: no change
     };
     for (const Case& c : cases) {
         Session s;
@@ -157,8 +157,12 @@ TEST(ScrollBarMouse, DraggingTheThumbSetsTheValueInProportion) {
     s.bar->setValue(0);
     s.w->seen.clear();
     // Page area cells 1..10 stand for 0..90 in steps of 10.
-    s.term.mouseDown(s.cell(1)).mouseMove(s.cell(5)).mouseMove(s.cell(10)).mouseMove(s.cell(11))
-        .mouseMove({5, 30}).mouseUp({5, 30});
+    s.term.mouseDown(s.cell(1))
+        .mouseMove(s.cell(5))
+        .mouseMove(s.cell(10))
+        .mouseMove(s.cell(11))
+        .mouseMove({5, 30})
+        .mouseUp({5, 30});
     s.app.run();
     EXPECT_EQ(s.w->seen, (std::vector<int>{40, 90}));
     EXPECT_EQ(s.bar->value, 90);

@@ -25,7 +25,8 @@ int inChild(const std::function<int()>& body) {
     if (pid == 0) _exit(body());
     int status = 0;
     waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status)
+                             : 100 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
 bool pipeReadable() {
@@ -35,53 +36,57 @@ bool pipeReadable() {
 
 TEST(Signals, HandlersFlagAndWakeThePipe) {
     EXPECT_EQ(inChild([] {
-        if (!installSignalHandlers()) return 1;
-        int fd = signalPipeFd();
-        if (fd < 0) return 2;
-        if (!(fcntl(fd, F_GETFL) & O_NONBLOCK)) return 3;
-        if (!(fcntl(fd, F_GETFD) & FD_CLOEXEC)) return 4;
-        if (pipeReadable()) return 5;
-        raise(SIGINT);
-        raise(SIGWINCH);
-        raise(SIGTERM);
-        raise(SIGWINCH);  // twice, still once
-        raise(SIGHUP);
-        raise(SIGQUIT);
-        if (!pipeReadable()) return 6;
-        std::vector<int> want = {SIGWINCH, SIGHUP, SIGTERM, SIGINT, SIGQUIT};
-        if (takePendingSignals() != want) return 7;
-        if (pipeReadable() || !takePendingSignals().empty()) return 8;
-        if (!installSignalHandlers() || signalPipeFd() != fd) return 9;  // a second call changes nothing
-        return 0;
-    }), 0);
+                  if (!installSignalHandlers()) return 1;
+                  int fd = signalPipeFd();
+                  if (fd < 0) return 2;
+                  if (!(fcntl(fd, F_GETFL) & O_NONBLOCK)) return 3;
+                  if (!(fcntl(fd, F_GETFD) & FD_CLOEXEC)) return 4;
+                  if (pipeReadable()) return 5;
+                  raise(SIGINT);
+                  raise(SIGWINCH);
+                  raise(SIGTERM);
+                  raise(SIGWINCH);  // twice, still once
+                  raise(SIGHUP);
+                  raise(SIGQUIT);
+                  if (!pipeReadable()) return 6;
+                  std::vector<int> want = {SIGWINCH, SIGHUP, SIGTERM, SIGINT, SIGQUIT};
+                  if (takePendingSignals() != want) return 7;
+                  if (pipeReadable() || !takePendingSignals().empty()) return 8;
+                  if (!installSignalHandlers() || signalPipeFd() != fd)
+                      return 9;  // a second call changes nothing
+                  return 0;
+              }),
+              0);
 }
 
 TEST(Signals, InteractiveSignalsCanBeIgnoredForAWhile) {
     EXPECT_EQ(inChild([] {
-        installSignalHandlers();
-        ignoreInteractiveSignals();
-        raise(SIGINT);
-        raise(SIGQUIT);
-        if (!takePendingSignals().empty()) return 1;
-        restoreInteractiveSignals();
-        raise(SIGQUIT);
-        if (takePendingSignals() != std::vector<int>{SIGQUIT}) return 2;
-        return 0;
-    }), 0);
+                  installSignalHandlers();
+                  ignoreInteractiveSignals();
+                  raise(SIGINT);
+                  raise(SIGQUIT);
+                  if (!takePendingSignals().empty()) return 1;
+                  restoreInteractiveSignals();
+                  raise(SIGQUIT);
+                  if (takePendingSignals() != std::vector<int>{SIGQUIT}) return 2;
+                  return 0;
+              }),
+              0);
 }
 
 TEST(Signals, FileSizeLimitIsNoSignalAndChildrenGetDefaults) {
     EXPECT_EQ(inChild([] {
-        installSignalHandlers();
-        raise(SIGXFSZ);  // would end the process if not ignored
-        resetSignalsForChild();
-        struct sigaction sa {};
-        for (int sig : {SIGTERM, SIGWINCH, SIGXFSZ, SIGSEGV, SIGINT}) {
-            sigaction(sig, nullptr, &sa);
-            if (sa.sa_handler != SIG_DFL) return sig;
-        }
-        return 0;
-    }), 0);
+                  installSignalHandlers();
+                  raise(SIGXFSZ);  // would end the process if not ignored
+                  resetSignalsForChild();
+                  struct sigaction sa {};
+                  for (int sig : {SIGTERM, SIGWINCH, SIGXFSZ, SIGSEGV, SIGINT}) {
+                      sigaction(sig, nullptr, &sa);
+                      if (sa.sa_handler != SIG_DFL) return sig;
+                  }
+                  return 0;
+              }),
+              0);
 }
 
 // A fatal signal writes the reset string, restores the saved modes of the terminal, and still

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/recording_views.h"
 #include "platform/commands.h"
 #include "platform/desktop.h"
 #include "platform/headless_backend.h"
@@ -11,7 +12,6 @@
 #include "platform/program.h"
 #include "platform/status_line.h"
 #include "platform/window.h"
-#include "../support/recording_views.h"
 
 using namespace platform;
 
@@ -28,7 +28,8 @@ ProgramBuilders builders() {
         return new StatusLine({0, r.b.y - 1, r.b.x, r.b.y},
                               {
                                   {0x100, 0x1FF, {{"~F1~ Help", keyF1, cmdHelpIt}}},
-                                  {0, 0xFFFF,
+                                  {0,
+                                   0xFFFF,
                                    {{"~F2~ Save", keyF2, cmdSaveIt},
                                     {"~F3~ Open", keyF3, cmdOpenIt},
                                     {"", keyCtrlF5, cmdResize}}},
@@ -109,12 +110,11 @@ TEST(StatusLineMouse, AClickIssuesTheItemsCommand) {
         Cmds want;
     };
     const Case cases[] = {
-        {{3, 9}, {3, 9}, false, {cmdSaveIt}},
-        {{12, 9}, {12, 9}, false, {cmdOpenIt}},
-        {{12, 9}, {12, 9}, true, {}},        // disabled
+        {{3, 9}, {3, 9}, false, {cmdSaveIt}},  {{12, 9}, {12, 9}, false, {cmdOpenIt}},
+        {{12, 9}, {12, 9}, true, {}},           // disabled
         {{3, 9}, {12, 9}, false, {cmdOpenIt}},  // released on another item
-        {{3, 9}, {3, 5}, false, {}},         // released off the line
-        {{30, 9}, {30, 9}, false, {}},       // no item there
+        {{3, 9}, {3, 5}, false, {}},            // released off the line
+        {{30, 9}, {30, 9}, false, {}},          // no item there
     };
     for (const Case& c : cases) {
         Session s;

@@ -74,15 +74,17 @@ protected:
         }
         return out;
     }
-    void type(std::string_view bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    void type(std::string_view bytes) {
+        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
     std::vector<InputEvent> waitFor(int ms) {
         std::vector<InputEvent> ev;
         backend_->wait(ms, ev);
         return ev;
     }
     bool sameModes(const termios& a, const termios& b) {
-        return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
-               std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+        return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+               a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
     }
 
     int master_ = -1, slave_ = -1;
@@ -165,8 +167,10 @@ TEST_F(TerminalBackendTest, InputLogShowsBytesAndEvents) {
     unlink(path);
     EXPECT_NE(text.str().find("start TERM=screen-256color"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("bytes \\e[1;2C^?"), std::string::npos) << text.str();
-    EXPECT_NE(text.str().find("event key Shift+Right 0x4D00 shift=02"), std::string::npos) << text.str();
-    EXPECT_NE(text.str().find("event key Backspace 0x0E08 shift=00"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("event key Shift+Right 0x4D00 shift=02"), std::string::npos)
+        << text.str();
+    EXPECT_NE(text.str().find("event key Backspace 0x0E08 shift=00"), std::string::npos)
+        << text.str();
 }
 
 TEST_F(TerminalBackendTest, SuspendResumeAndShutdownRestoreTheModes) {
@@ -213,8 +217,11 @@ TEST_F(TerminalBackendTest, NoColorRunsMonochrome) {
     backend_->flush(s, {});
     std::string out = output();
     // Select Graphic Rendition sequences: no colour numbers at all, but reverse video.
-    EXPECT_FALSE(std::regex_search(out, std::regex("\x1b\\[[0-9;]*(3|4|9|10)[0-9]m|\x1b\\[[0-9;]*[34]8;5"))) << "no colours";
-    EXPECT_TRUE(std::regex_search(out, std::regex("\x1b\\[([0-9;]*;)?7mMMMM"))) << "the menu bar shows reversed";
+    EXPECT_FALSE(
+        std::regex_search(out, std::regex("\x1b\\[[0-9;]*(3|4|9|10)[0-9]m|\x1b\\[[0-9;]*[34]8;5")))
+        << "no colours";
+    EXPECT_TRUE(std::regex_search(out, std::regex("\x1b\\[([0-9;]*;)?7mMMMM")))
+        << "the menu bar shows reversed";
 }
 
 TEST_F(TerminalBackendTest, UnknownTerminalIsRefused) {
@@ -225,7 +232,8 @@ TEST_F(TerminalBackendTest, UnknownTerminalIsRefused) {
     o.handleSignals = false;
     testing::internal::CaptureStderr();
     EXPECT_FALSE(createTerminalBackend(o));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("no-such-terminal-type"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("no-such-terminal-type"),
+              std::string::npos);
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
     o.inputFd = pipeFds[0];
@@ -242,8 +250,9 @@ TEST_F(TerminalBackendTest, TerminalWithoutCursorAddressingIsRefused) {
     test_support::TempDir scratch;
     const std::string dir = scratch.string();
     const std::string source = dir + "/t.src";
-    std::ofstream(source) << "lp-glass|screen without addressing,\n\tcols#80, lines#24, clear=\\E[H\\E[J, cud1=^J,\n"
-                             "lp-paper|hard copy,\n\thc, cols#132, cr=\\r, cud1=\\n,\n";
+    std::ofstream(source)
+        << "lp-glass|screen without addressing,\n\tcols#80, lines#24, clear=\\E[H\\E[J, cud1=^J,\n"
+           "lp-paper|hard copy,\n\thc, cols#132, cr=\\r, cud1=\\n,\n";
     ASSERT_EQ(std::system(("tic -o " + dir + " " + source + " 2>/dev/null").c_str()), 0);
     setenv("TERMINFO", dir.c_str(), 1);
     for (const char* term : {"dumb", "lp-glass", "lp-paper"}) {
@@ -255,7 +264,9 @@ TEST_F(TerminalBackendTest, TerminalWithoutCursorAddressingIsRefused) {
         testing::internal::CaptureStderr();
         EXPECT_FALSE(createTerminalBackend(o)) << term;
         const std::string message = testing::internal::GetCapturedStderr();
-        EXPECT_NE(message.find(std::string("\"") + term + "\" cannot show a full screen"), std::string::npos) << message;
+        EXPECT_NE(message.find(std::string("\"") + term + "\" cannot show a full screen"),
+                  std::string::npos)
+            << message;
         EXPECT_EQ(output(), "") << term << ": the screen is left alone";
         termios now{};
         tcgetattr(slave_, &now);
@@ -265,7 +276,8 @@ TEST_F(TerminalBackendTest, TerminalWithoutCursorAddressingIsRefused) {
 }
 
 TEST_F(TerminalBackendTest, EveryDesignedTerminalTypeIsAccepted) {
-    for (const char* term : {"xterm-256color", "tmux-256color", "screen-256color", "linux", "vt100"}) {
+    for (const char* term :
+         {"xterm-256color", "tmux-256color", "screen-256color", "linux", "vt100"}) {
         start(term);
         backend_->flush(desktop(backend_->size()), {});
         EXPECT_NE(output(), "") << term;
@@ -300,14 +312,17 @@ TEST_F(TerminalBackendTest, EveryModeSetIsUndoneAtEachStop) {
     }
     backend_->suspend();  // a stop and the shell escape both go through it
     const std::string suspended = output();
-    for (const ModeSwitch& m : modeTable) EXPECT_NE(suspended.find(m.off), std::string::npos) << m.name << " on suspend";
+    for (const ModeSwitch& m : modeTable)
+        EXPECT_NE(suspended.find(m.off), std::string::npos) << m.name << " on suspend";
     backend_->resume();
     backend_->flush(s, {});
     const std::string resumed = output();
-    for (const ModeSwitch& m : modeTable) EXPECT_NE(resumed.find(m.on), std::string::npos) << m.name << " on resume";
+    for (const ModeSwitch& m : modeTable)
+        EXPECT_NE(resumed.find(m.on), std::string::npos) << m.name << " on resume";
     backend_->shutdown();
     const std::string last = output();
-    for (const ModeSwitch& m : modeTable) EXPECT_NE(last.find(m.off), std::string::npos) << m.name << " at exit";
+    for (const ModeSwitch& m : modeTable)
+        EXPECT_NE(last.find(m.off), std::string::npos) << m.name << " at exit";
 }
 
 // The margins query goes out at start-up and is never waited for; its answer is taken out of
@@ -316,7 +331,11 @@ TEST_F(TerminalBackendTest, MarginsAreAskedForAndTheAnswerIsNoKey) {
     struct {
         const char* answer;
         bool has;
-    } cases[] = {{"", false}, {"\x1b[?69;0$y", false}, {"\x1b[?69;1$y", true}, {"\x1b[?69;2$y", true}, {"\x1b[?69;4$y", false}};
+    } cases[] = {{"", false},
+                 {"\x1b[?69;0$y", false},
+                 {"\x1b[?69;1$y", true},
+                 {"\x1b[?69;2$y", true},
+                 {"\x1b[?69;4$y", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
         start();

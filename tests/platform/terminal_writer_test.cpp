@@ -68,7 +68,8 @@ public:
 
 private:
     static int prop(VTermProp prop, VTermValue* val, void* user) {
-        if (prop == VTERM_PROP_CURSORVISIBLE) static_cast<Model*>(user)->cursorVisible = val->boolean;
+        if (prop == VTERM_PROP_CURSORVISIBLE)
+            static_cast<Model*>(user)->cursorVisible = val->boolean;
         return 1;
     }
     VTerm* vt_;
@@ -87,7 +88,8 @@ int indexOf(const VTermColor& c, bool fg) {
     return VTERM_COLOR_IS_INDEXED(&c) ? c.indexed.idx : -2;
 }
 
-std::string checkFrame(const Model& m, const ScreenBuffer& f, const CursorState& cur, const Config& cfg, const TerminalCaps& caps) {
+std::string checkFrame(const Model& m, const ScreenBuffer& f, const CursorState& cur,
+                       const Config& cfg, const TerminalCaps& caps) {
     const int colors = caps.colors;
     const int w = f.size().x, h = f.size().y;
     for (int y = 0; y < h; ++y) {
@@ -96,7 +98,8 @@ std::string checkFrame(const Model& m, const ScreenBuffer& f, const CursorState&
             const bool tailNext = x + 1 < w && f.at(x + 1, y).ch == wideTail;
             bool tail = false;
             if (c.ch == wideTail) {
-                tail = x > 0 && f.at(x - 1, y).ch != wideTail && wcwidth(static_cast<wchar_t>(f.at(x - 1, y).ch)) == 2 && cfg.utf8;
+                tail = x > 0 && f.at(x - 1, y).ch != wideTail &&
+                       wcwidth(static_cast<wchar_t>(f.at(x - 1, y).ch)) == 2 && cfg.utf8;
                 if (!tail) c.ch = U' ', c.marks = {};
             } else if (wcwidth(static_cast<wchar_t>(c.ch)) == 2 && (!tailNext || !cfg.utf8)) {
                 c.ch = cfg.utf8 ? U' ' : static_cast<unsigned char>(unicodeToAscii(c.ch));
@@ -108,36 +111,49 @@ std::string checkFrame(const Model& m, const ScreenBuffer& f, const CursorState&
             const VTermScreenCell v = m.cell(x, y);
             const std::string where = "cell " + std::to_string(x) + "," + std::to_string(y);
             if (tail) {
-                if (v.chars[0] != 0xFFFFFFFFu) return where + ": not the right half of a wide character";
+                if (v.chars[0] != 0xFFFFFFFFu)
+                    return where + ": not the right half of a wide character";
                 continue;
             }
             const bool blank = c.ch == U' ' && c.marks[0] == 0;
             if (blank) {
                 if (v.chars[0] != 0 && v.chars[0] != U' ') return where + ": not blank";
             } else {
-                if (v.chars[0] != c.ch) return where + ": char " + std::to_string(v.chars[0]) + " not " + std::to_string(c.ch);
+                if (v.chars[0] != c.ch)
+                    return where + ": char " + std::to_string(v.chars[0]) + " not " +
+                           std::to_string(c.ch);
                 for (int i = 0; i < 2; ++i)
-                    if (v.chars[i + 1] != c.marks[i] && !(c.marks[i] == 0 && (i == 0 || c.marks[0] == 0)))
+                    if (v.chars[i + 1] != c.marks[i] &&
+                        !(c.marks[i] == 0 && (i == 0 || c.marks[0] == 0)))
                         return where + ": marks differ";
             }
             const int fg = c.attr & 15, bg = (c.attr >> 4) & 7;
             int wantFg = -1, wantBg = -1;
             bool bold = false, reverse = false;
-            if (colors >= 16) wantFg = rgbOf(fg), wantBg = rgbOf(bg);
-            else if (colors == 8) wantFg = rgbOf(fg & 7), wantBg = rgbOf(bg), bold = fg & 8;
-            else reverse = bg == 7, bold = (fg & 8) && fg != 8;
-            if (indexOf(v.bg, false) != wantBg) return where + ": background " + std::to_string(indexOf(v.bg, false)) + " not " + std::to_string(wantBg);
+            if (colors >= 16)
+                wantFg = rgbOf(fg), wantBg = rgbOf(bg);
+            else if (colors == 8)
+                wantFg = rgbOf(fg & 7), wantBg = rgbOf(bg), bold = fg & 8;
+            else
+                reverse = bg == 7, bold = (fg & 8) && fg != 8;
+            if (indexOf(v.bg, false) != wantBg)
+                return where + ": background " + std::to_string(indexOf(v.bg, false)) + " not " +
+                       std::to_string(wantBg);
             if (static_cast<bool>(v.attrs.reverse) != reverse) return where + ": reverse differs";
             if (blank) continue;
-            if (indexOf(v.fg, true) != wantFg) return where + ": foreground " + std::to_string(indexOf(v.fg, true)) + " not " + std::to_string(wantFg);
+            if (indexOf(v.fg, true) != wantFg)
+                return where + ": foreground " + std::to_string(indexOf(v.fg, true)) + " not " +
+                       std::to_string(wantFg);
             if (static_cast<bool>(v.attrs.bold) != bold) return where + ": bold differs";
-            if (static_cast<bool>(v.attrs.blink) != ((c.attr & 0x80) != 0)) return where + ": blink differs";
+            if (static_cast<bool>(v.attrs.blink) != ((c.attr & 0x80) != 0))
+                return where + ": blink differs";
         }
     }
     // A cursor outside the screen is hidden.
     if (cur.visible && cur.pos.x >= 0 && cur.pos.y >= 0 && cur.pos.x < w && cur.pos.y < h) {
         if (!m.cursorVisible) return "cursor hidden";
-        if (!(m.cursor() == cur.pos)) return "cursor at " + std::to_string(m.cursor().x) + "," + std::to_string(m.cursor().y);
+        if (!(m.cursor() == cur.pos))
+            return "cursor at " + std::to_string(m.cursor().x) + "," + std::to_string(m.cursor().y);
     } else if (m.cursorVisible && !caps.civis.empty()) {
         return "cursor shown";
     }
@@ -161,16 +177,33 @@ public:
     void step() {
         Window& w = windows_.back();
         switch (pick(14)) {
-        case 0: case 1: case 2: case 3: typeChar(w); break;
-        case 4: deleteChar(w); break;
-        case 5: case 6: w.line = std::clamp(w.line + (pick(2) ? 1 : -1), 0, static_cast<int>(w.lines.size()) - 1); follow(w); break;
-        case 7: w.line = std::clamp(w.line + (pick(2) ? 1 : -1) * (w.r.b.y - w.r.a.y - 2), 0, static_cast<int>(w.lines.size()) - 1); follow(w); break;
-        case 8: moveWindow(w); break;
-        case 9: std::rotate(windows_.begin(), windows_.begin() + 1, windows_.end()); break;
-        case 10: dialog_ = !dialog_; break;
-        case 11: if (pick(8) == 0) size_ = {20 + pick(90), 5 + pick(30)}; break;
-        case 12: blockCursor_ = !blockCursor_; if (pick(4) == 0) cursorShown_ = !cursorShown_; break;
-        default: splash_ = pick(3) == 0 ? 0 : 1 + pick(40); break;
+            case 0:
+            case 1:
+            case 2:
+            case 3: typeChar(w); break;
+            case 4: deleteChar(w); break;
+            case 5:
+            case 6:
+                w.line = std::clamp(w.line + (pick(2) ? 1 : -1), 0,
+                                    static_cast<int>(w.lines.size()) - 1);
+                follow(w);
+                break;
+            case 7:
+                w.line = std::clamp(w.line + (pick(2) ? 1 : -1) * (w.r.b.y - w.r.a.y - 2), 0,
+                                    static_cast<int>(w.lines.size()) - 1);
+                follow(w);
+                break;
+            case 8: moveWindow(w); break;
+            case 9: std::rotate(windows_.begin(), windows_.begin() + 1, windows_.end()); break;
+            case 10: dialog_ = !dialog_; break;
+            case 11:
+                if (pick(8) == 0) size_ = {20 + pick(90), 5 + pick(30)};
+                break;
+            case 12:
+                blockCursor_ = !blockCursor_;
+                if (pick(4) == 0) cursorShown_ = !cursorShown_;
+                break;
+            default: splash_ = pick(3) == 0 ? 0 : 1 + pick(40); break;
         }
     }
 
@@ -183,7 +216,8 @@ public:
         put(s, 2, 0, U"File  Edit  Search", 0x70);
         put(s, 1, H - 1, U"F2 Save  F3 Open", 0x70);
         cur = {};
-        for (std::size_t i = 0; i < windows_.size(); ++i) drawWindow(s, windows_[i], i + 1 == windows_.size(), cur);
+        for (std::size_t i = 0; i < windows_.size(); ++i)
+            drawWindow(s, windows_[i], i + 1 == windows_.size(), cur);
         if (dialog_) {
             Rect d{{W / 4, H / 3}, {W / 4 + 30, H / 3 + 7}};
             for (int y = d.a.y; y < d.b.y; ++y)
@@ -196,8 +230,10 @@ public:
             cur = {{d.a.x + 5, d.a.y + 5}, true, false};
         }
         for (int i = 0; i < splash_; ++i) {  // attribute mixes: blink, bright, dark grey
-            int x = static_cast<int>((i * 7919u + splash_ * 31u) % W), y = static_cast<int>((i * 104729u) % H);
-            s.at(x, y) = {static_cast<char32_t>('a' + i % 26), static_cast<std::uint8_t>((i * 37 + splash_) & 0xFF)};
+            int x = static_cast<int>((i * 7919u + splash_ * 31u) % W),
+                y = static_cast<int>((i * 104729u) % H);
+            s.at(x, y) = {static_cast<char32_t>('a' + i % 26),
+                          static_cast<std::uint8_t>((i * 37 + splash_) & 0xFF)};
         }
         if (cur.visible) cur.block = blockCursor_, cur.visible = cursorShown_;
     }
@@ -206,8 +242,8 @@ private:
     int pick(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
     char32_t randomChar() {
         int k = pick(40);
-        if (k == 0) return 0x4E00 + pick(500);    // wide
-        if (k == 1) return 0x3042 + pick(50);     // wide kana
+        if (k == 0) return 0x4E00 + pick(500);  // wide
+        if (k == 1) return 0x3042 + pick(50);   // wide kana
         if (k < 5) return U' ';
         return static_cast<char32_t>('a' + pick(26));
     }
@@ -220,7 +256,8 @@ private:
             std::u32string line;
             int n = pick(70);
             for (int j = 0; j < n; ++j) line += randomChar();
-            if (pick(5) == 0 && !line.empty()) line.insert(line.size() / 2, 1, U'\u0301');  // a combining mark
+            if (pick(5) == 0 && !line.empty())
+                line.insert(line.size() / 2, 1, U'\u0301');  // a combining mark
             w.lines.push_back(line);
         }
         windows_.push_back(w);
@@ -252,10 +289,12 @@ private:
         if (x >= 0 && y >= 0 && x < size_.x && y < size_.y) s.at(x, y).attr = 0x08;
     }
     // Text from x on, wide characters taking two cells; returns the column after it.
-    int put(ScreenBuffer& s, int x, int y, std::u32string_view text, std::uint8_t attr, int limit = 1 << 20) const {
+    int put(ScreenBuffer& s, int x, int y, std::u32string_view text, std::uint8_t attr,
+            int limit = 1 << 20) const {
         for (char32_t ch : text) {
             if (wcwidth(static_cast<wchar_t>(ch)) == 0) {
-                if (x > 0 && x <= limit && x - 1 < size_.x && y >= 0 && y < size_.y) s.at(x - 1, y).marks[0] = ch;
+                if (x > 0 && x <= limit && x - 1 < size_.x && y >= 0 && y < size_.y)
+                    s.at(x - 1, y).marks[0] = ch;
                 continue;
             }
             if (x >= limit) break;
@@ -273,14 +312,17 @@ private:
         for (int y = w.r.a.y; y < w.r.b.y; ++y)
             for (int x = w.r.a.x; x < w.r.b.x; ++x) {
                 bool edge = y == w.r.a.y || y == w.r.b.y - 1 || x == w.r.a.x || x == w.r.b.x - 1;
-                set(s, x, y, {edge ? (y == w.r.a.y || y == w.r.b.y - 1 ? U'═' : U'║') : U' ', edge ? frame : std::uint8_t{0x1E}});
+                set(s, x, y,
+                    {edge ? (y == w.r.a.y || y == w.r.b.y - 1 ? U'═' : U'║') : U' ',
+                     edge ? frame : std::uint8_t{0x1E}});
             }
         for (int y = w.r.a.y + 1; y < w.r.b.y - 1; ++y) set(s, w.r.b.x - 1, y, {U'▒', 0x31});
         const int rows = w.r.b.y - w.r.a.y - 2;
         for (int i = 0; i < rows && w.top + i < static_cast<int>(w.lines.size()); ++i)
             put(s, w.r.a.x + 1, w.r.a.y + 1 + i, w.lines[w.top + i], 0x1E, w.r.b.x - 1);
         std::u32string pos;
-        for (char c : std::to_string(w.line + 1) + ":" + std::to_string(w.col + 1)) pos += static_cast<char32_t>(c);
+        for (char c : std::to_string(w.line + 1) + ":" + std::to_string(w.col + 1))
+            pos += static_cast<char32_t>(c);
         put(s, w.r.a.x + 2, w.r.b.y - 1, pos, frame);
         if (active) cur = {{w.r.a.x + 1 + w.col, w.r.a.y + 1 + w.line - w.top}, true, false};
     }
@@ -294,7 +336,10 @@ private:
 
 std::string printable(const std::string& s) {
     std::string r;
-    for (unsigned char c : s) r += c == 0x1b ? std::string("\\e") : c < 0x20 ? "^" + std::string(1, static_cast<char>(c + 64)) : std::string(1, static_cast<char>(c));
+    for (unsigned char c : s)
+        r += c == 0x1b  ? std::string("\\e")
+             : c < 0x20 ? "^" + std::string(1, static_cast<char>(c + 64))
+                        : std::string(1, static_cast<char>(c));
     return r;
 }
 
@@ -339,17 +384,23 @@ TEST_P(WriterAgainstModel, EveryFrameShowsExactly) {
             }
             const std::string bytes = writer.update(frame, cursor);
             model.feed(bytes);
-            if (std::getenv("LORAPAD_DEBUG_STEPS")) std::printf("step %d: %s cursor %d,%d want %d,%d vis %d\n", i, printable(bytes).c_str(), model.cursor().x, model.cursor().y, cursor.pos.x, cursor.pos.y, cursor.visible);
+            if (std::getenv("LORAPAD_DEBUG_STEPS"))
+                std::printf("step %d: %s cursor %d,%d want %d,%d vis %d\n", i,
+                            printable(bytes).c_str(), model.cursor().x, model.cursor().y,
+                            cursor.pos.x, cursor.pos.y, cursor.visible);
             const std::string fault = checkFrame(model, frame, cursor, cfg, caps);
-            ASSERT_EQ(fault, "") << "step " << i << " of " << cfg.name << "; bytes: " << printable(bytes);
+            ASSERT_EQ(fault, "") << "step " << i << " of " << cfg.name
+                                 << "; bytes: " << printable(bytes);
         }
     }
     releaseTerminalDescription();
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, WriterAgainstModel,
-                         ::testing::Values(Config{"xterm_margins", "xterm-256color", true}, Config{"xterm", "xterm-256color"},
-                                           Config{"tmux", "tmux-256color"}, Config{"screen", "screen-256color"},
+                         ::testing::Values(Config{"xterm_margins", "xterm-256color", true},
+                                           Config{"xterm", "xterm-256color"},
+                                           Config{"tmux", "tmux-256color"},
+                                           Config{"screen", "screen-256color"},
                                            Config{"linux", "linux"}, Config{"vt100", "vt100"},
                                            Config{"no_color", "xterm-256color", false, true, true},
                                            Config{"ascii", "xterm-256color", false, false}),
@@ -360,12 +411,15 @@ INSTANTIATE_TEST_SUITE_P(Terminals, WriterAgainstModel,
 struct Editor {
     std::vector<std::string> lines = std::vector<std::string>(300);
     int top = 0, line = 0, col = 0;
-    bool arrows = false;  // the scroll bar's arrows on the first and last text rows, as lorapad has them
+    bool arrows =
+        false;  // the scroll bar's arrows on the first and last text rows, as lorapad has them
     void render(ScreenBuffer& s, CursorState& cur) const {
         s.resize({80, 25});
         for (int x = 0; x < 80; ++x) s.at(x, 0) = {U' ', 0x70}, s.at(x, 24) = {U' ', 0x70};
         for (int y = 1; y < 24; ++y)
-            for (int x = 0; x < 80; ++x) s.at(x, y) = {x == 0 || x == 79 ? U'║' : U' ', static_cast<std::uint8_t>(x == 0 || x == 79 ? 0x1F : 0x1E)};
+            for (int x = 0; x < 80; ++x)
+                s.at(x, y) = {x == 0 || x == 79 ? U'║' : U' ',
+                              static_cast<std::uint8_t>(x == 0 || x == 79 ? 0x1F : 0x1E)};
         for (int x = 0; x < 80; ++x) s.at(x, 1) = s.at(x, 23) = {U'═', 0x1F};
         const int n = static_cast<int>(lines.size());
         if (arrows) {
@@ -378,7 +432,8 @@ struct Editor {
             for (int x = 0; x < 78 && x < static_cast<int>(lines[top + i].size()); ++x)
                 s.at(1 + x, 2 + i) = {static_cast<char32_t>(lines[top + i][x]), 0x1E};
         const std::string pos = std::to_string(line + 1) + ":" + std::to_string(col + 1);
-        for (std::size_t i = 0; i < pos.size(); ++i) s.at(static_cast<int>(3 + i), 23) = {static_cast<char32_t>(pos[i]), 0x1F};
+        for (std::size_t i = 0; i < pos.size(); ++i)
+            s.at(static_cast<int>(3 + i), 23) = {static_cast<char32_t>(pos[i]), 0x1F};
         cur = {{1 + col, 2 + line - top}, true, false};
     }
 };
@@ -409,7 +464,8 @@ Measured measure(const Config& cfg, Editor ed, int steps, Change change) {
         total += bytes.size();
         if (std::getenv("LORAPAD_SHOW_BYTES")) std::printf("  %s\n", printable(bytes).c_str());
         model.feed(bytes);
-        if (std::string f = checkFrame(model, frame, cursor, cfg, caps); !f.empty()) return {total, f};
+        if (std::string f = checkFrame(model, frame, cursor, cfg, caps); !f.empty())
+            return {total, f};
     }
     releaseTerminalDescription();
     return {total / static_cast<std::size_t>(steps), {}};
@@ -417,12 +473,16 @@ Measured measure(const Config& cfg, Editor ed, int steps, Change change) {
 
 TEST(WriterBytes, TypingScrollingAndPaging) {
     Editor lined;
-    for (int i = 0; i < 300; ++i) lined.lines[i] = "L" + std::to_string(1000 + i) + " " + std::string(53, 'a' + i % 26);
+    for (int i = 0; i < 300; ++i)
+        lined.lines[i] = "L" + std::to_string(1000 + i) + " " + std::string(53, 'a' + i % 26);
     const auto typeEmpty = [](Editor& e) {
         e.lines[e.line].insert(static_cast<std::size_t>(e.col), 1, 'x');
         ++e.col;
     };
-    const auto typeFront = [](Editor& e) { e.lines[e.line].insert(0, 1, 'x'); e.col = 1; };
+    const auto typeFront = [](Editor& e) {
+        e.lines[e.line].insert(0, 1, 'x');
+        e.col = 1;
+    };
     const auto down = [](Editor& e) {
         ++e.line;
         if (e.line >= e.top + 21) ++e.top;
@@ -430,12 +490,14 @@ TEST(WriterBytes, TypingScrollingAndPaging) {
     const auto pgDn = [](Editor& e) { e.line += 20, e.top += 20; };
     Editor atBottom = lined;
     atBottom.line = 20;
-    // A file of words, each line "L0001 " and 52 characters, in a frame with the scroll bar's arrows.
+    // A file of words, each line "L0001 " and 52 characters, in a frame with the scroll bar's
+    // arrows.
     Editor words;
     words.arrows = true;
     words.lines.resize(1000);
-    const char* const vocabulary[] = {"alpha", "brook", "cinder", "delta", "ember", "fable", "granite", "harbor",
-                                      "island", "juniper", "kettle", "lantern", "meadow", "nectar", "orchard", "pebble"};
+    const char* const vocabulary[] = {
+        "alpha",  "brook",   "cinder", "delta",   "ember",  "fable",  "granite", "harbor",
+        "island", "juniper", "kettle", "lantern", "meadow", "nectar", "orchard", "pebble"};
     unsigned seed = 42;
     for (int i = 0; i < 1000; ++i) {
         char head[8];
@@ -469,10 +531,12 @@ TEST(WriterBytes, TypingScrollingAndPaging) {
             Config cfg{"xterm", "xterm-256color", margins};
             Measured m = measure(cfg, c.start, c.steps, c.change);
             EXPECT_EQ(m.fault, "") << c.what;
-            std::printf("%-45s %s margins: %zu bytes per step\n", c.what, margins ? "with" : "without", m.bytes);
+            std::printf("%-45s %s margins: %zu bytes per step\n", c.what,
+                        margins ? "with" : "without", m.bytes);
             std::fflush(stdout);
             if (c.withMargins > 0) {
-                EXPECT_LE(m.bytes, margins ? c.withMargins : c.without) << c.what << (margins ? " with margins" : " without margins");
+                EXPECT_LE(m.bytes, margins ? c.withMargins : c.without)
+                    << c.what << (margins ? " with margins" : " without margins");
             }
         }
     }

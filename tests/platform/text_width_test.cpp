@@ -15,7 +15,9 @@ using namespace platform;
 namespace {
 
 // 2-, 3- and 4-byte characters, a combining acute after e, and a stray byte at the end.
-const std::string mixed = "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80" "e\xCC\x81\xC3";
+const std::string mixed =
+    "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80"
+    "e\xCC\x81\xC3";
 
 TEST(TextWidth, CellsAndCutsInAUtf8Locale) {
     Utf8LocaleGuard utf8;
@@ -51,10 +53,18 @@ TEST(TextWidth, CellsAndCutsInAUtf8Locale) {
         {"\xE4\xB8\xAD\xE6\x96\x87", 3, 3, 3},
         {"\xE4\xB8\xAD\xE6\x96\x87", 1, 0, 6},
         {"\xE4\xB8\xAD\xE6\x96\x87", 4, 6, 0},
-        {"ae\xCC\x81" "b", 2, 4, 1},  // the mark stays with its e
-        {"ae\xCC\x81" "b", 1, 1, 4},
-        {"\xE4\xB8\xAD" "x", 2, 3, 3},
-        {"\xE4\xB8\xAD" "x", 1, 0, 3},
+        {"ae\xCC\x81"
+         "b",
+         2, 4, 1},  // the mark stays with its e
+        {"ae\xCC\x81"
+         "b",
+         1, 1, 4},
+        {"\xE4\xB8\xAD"
+         "x",
+         2, 3, 3},
+        {"\xE4\xB8\xAD"
+         "x",
+         1, 0, 3},
         {"abc", 0, 0, 3},
     };
     for (const Fit& f : fits) {
@@ -98,7 +108,8 @@ TEST(TextWidth, CharacterBoundariesNeverFallInsideASequence) {
         SCOPED_TRACE(c.what);
         std::vector<std::size_t> forward{0}, backward{c.text.size()};
         for (std::size_t p = 0; p < c.text.size();) forward.push_back(p = nextCharStart(c.text, p));
-        for (std::size_t p = c.text.size(); p > 0;) backward.insert(backward.begin(), p = prevCharStart(c.text, p));
+        for (std::size_t p = c.text.size(); p > 0;)
+            backward.insert(backward.begin(), p = prevCharStart(c.text, p));
         EXPECT_EQ(forward, c.bounds);
         EXPECT_EQ(backward, c.bounds);
         for (std::size_t p = 0; p <= c.text.size(); ++p) {
@@ -140,12 +151,26 @@ TEST(TextWidth, DrawingATextInAUtf8Locale) {
         int drawn;
     };
     const Case cases[] = {
-        {"wide characters take two cells", "a\xE4\xB8\xAD" "b", 20, 0, ".a中+b....", 4},
-        {"a wide character cut by the right end", "a\xE4\xB8\xAD" "b", 2, 0, ".a ......", 2},
-        {"a wide character cut by the left end", "a\xE4\xB8\xAD" "b", 20, 2, ". b......", 2},
-        {"skipped whole", "a\xE4\xB8\xAD" "b", 20, 3, ".b.......", 1},
-        {"combining marks go with their character", "e\xCC\x81\xCC\xA3x", 20, 0, ".e\xCC\x81\xCC\xA3x......", 2},
-        {"a third mark is dropped", "e\xCC\x81\xCC\xA3\xCC\x80", 20, 0, ".e\xCC\x81\xCC\xA3.......", 1},
+        {"wide characters take two cells",
+         "a\xE4\xB8\xAD"
+         "b",
+         20, 0, ".a中+b....", 4},
+        {"a wide character cut by the right end",
+         "a\xE4\xB8\xAD"
+         "b",
+         2, 0, ".a ......", 2},
+        {"a wide character cut by the left end",
+         "a\xE4\xB8\xAD"
+         "b",
+         20, 2, ". b......", 2},
+        {"skipped whole",
+         "a\xE4\xB8\xAD"
+         "b",
+         20, 3, ".b.......", 1},
+        {"combining marks go with their character", "e\xCC\x81\xCC\xA3x", 20, 0,
+         ".e\xCC\x81\xCC\xA3x......", 2},
+        {"a third mark is dropped", "e\xCC\x81\xCC\xA3\xCC\x80", 20, 0, ".e\xCC\x81\xCC\xA3.......",
+         1},
         {"a mark with nothing before it", "\xCC\x81", 20, 0, ". \xCC\x81.......", 1},
         {"a mark on a wide character", "\xE4\xB8\xAD\xCC\x81", 20, 0, ".中\xCC\x81+......", 2},
         {"emoji", "\xF0\x9F\x98\x80!", 20, 0, ".😀+!.....", 3},

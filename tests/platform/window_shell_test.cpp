@@ -12,12 +12,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "../support/temp_dir.h"
 #include "platform/commands.h"
 #include "platform/desktop.h"
 #include "platform/headless_backend.h"
 #include "platform/program.h"
 #include "platform/window.h"
-#include "../support/temp_dir.h"
 
 using namespace platform;
 
@@ -127,7 +127,8 @@ TEST_F(ShellEscape, TheChildStartsWithDefaultSignalsAnEmptyMaskAndNoExtraDescrip
     sigemptyset(&block);
     sigaddset(&block, SIGUSR1);
     ::sigprocmask(SIG_BLOCK, &block, &oldMask);
-    struct sigaction ign {}, oldUsr2{};
+    struct sigaction ign {
+    }, oldUsr2{};
     ign.sa_handler = SIG_IGN;
     ::sigaction(SIGUSR2, &ign, &oldUsr2);
 
@@ -135,7 +136,8 @@ TEST_F(ShellEscape, TheChildStartsWithDefaultSignalsAnEmptyMaskAndNoExtraDescrip
              script("probe",
                     // Builtins only: a shell blocks its signals around each fork, so a
                     // command run to read the mask could catch it in between.
-                    "while IFS= read -r line; do case \"$line\" in Sig[BI][lg][kn]:*) echo \"$line\";; esac; done < /proc/$$/status\n"
+                    "while IFS= read -r line; do case \"$line\" in Sig[BI][lg][kn]:*) echo "
+                    "\"$line\";; esac; done < /proc/$$/status\n"
                     "if [ -e /proc/$$/fd/47 ]; then echo fd47 open; else echo fd47 closed; fi\n")
                  .c_str(),
              1);
@@ -154,7 +156,8 @@ TEST_F(ShellEscape, TheParentIgnoresInterruptAndQuitWhileWaitingOnly) {
     Program app{term};
     struct sigaction before {};
     ::sigaction(SIGINT, nullptr, &before);
-    ::setenv("COMSPEC", script("kill", "kill -INT $PPID\nkill -QUIT $PPID\necho still here\n").c_str(), 1);
+    ::setenv("COMSPEC",
+             script("kill", "kill -INT $PPID\nkill -QUIT $PPID\necho still here\n").c_str(), 1);
     std::string out, err;
     runShell(app, out, err);  // the test process would die here otherwise
     EXPECT_EQ(out, "Type EXIT to return...\nstill here\n");

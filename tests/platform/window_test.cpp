@@ -92,7 +92,9 @@ TEST(WindowMouseDrag, TitleLineMovesAndCornerResizes) {
         Session s;
         Window* w = s.open({10, 5, 40, 15});
         Point title = s.screen(w, {12, 0});
-        s.term.mouseDown(title).mouseMove(title + Point{5, 2}).mouseMove(title + Point{-3, 1})
+        s.term.mouseDown(title)
+            .mouseMove(title + Point{5, 2})
+            .mouseMove(title + Point{-3, 1})
             .mouseUp(title + Point{-3, 1});
         s.app.run();
         EXPECT_EQ(w->getBounds(), Rect(7, 6, 37, 16));
@@ -101,7 +103,9 @@ TEST(WindowMouseDrag, TitleLineMovesAndCornerResizes) {
         Session s;
         Window* w = s.open({10, 5, 40, 15});
         Point corner = s.screen(w, {29, 9});
-        s.term.mouseDown(corner).mouseMove(corner + Point{-10, -3}).mouseUp(corner + Point{-10, -3});
+        s.term.mouseDown(corner)
+            .mouseMove(corner + Point{-10, -3})
+            .mouseUp(corner + Point{-10, -3});
         s.app.run();
         EXPECT_EQ(w->getBounds(), Rect(10, 5, 30, 12));
     }

@@ -9,11 +9,8 @@ namespace test_support {
 class EditorGlobals {
 public:
     EditorGlobals()
-        : flags_(editor::editorFlags),
-          find_(editor::findText),
-          replace_(editor::replaceText),
-          prompt_(editor::editorPrompt),
-          clipboard_(editor::clipboardEditor) {
+        : flags_(editor::editorFlags), find_(editor::findText), replace_(editor::replaceText),
+          prompt_(editor::editorPrompt), clipboard_(editor::clipboardEditor) {
         editor::editorFlags = editor::initialEditorFlags;
         editor::findText.clear();
         editor::replaceText.clear();

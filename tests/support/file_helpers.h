@@ -26,9 +26,9 @@ inline void writeFile(const std::filesystem::path& p, const std::string& bytes) 
 // by where they land. "." names the directory itself.
 inline std::string pathAt(int dir, const char* name) {
     if (name[0] == '/') return name;
-    std::filesystem::path base = dir == AT_FDCWD
-                                     ? std::filesystem::current_path()
-                                     : std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(dir));
+    std::filesystem::path base =
+        dir == AT_FDCWD ? std::filesystem::current_path()
+                        : std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(dir));
     return std::string_view(name) == "." ? base.string() : (base / name).string();
 }
 

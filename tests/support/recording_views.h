@@ -25,7 +25,9 @@ public:
 // A selectable view that records the keys it is given.
 class KeySink : public platform::View {
 public:
-    explicit KeySink(platform::Rect r) : platform::View(r) { options |= platform::optionSelectable; }
+    explicit KeySink(platform::Rect r) : platform::View(r) {
+        options |= platform::optionSelectable;
+    }
     void handleEvent(platform::Event& e) override {
         platform::View::handleEvent(e);
         if (e.what == platform::eventKeyDown) {

@@ -32,7 +32,9 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
+    std::filesystem::path operator/(const std::filesystem::path& name) const {
+        return path_ / name;
+    }
     std::string string() const { return path_.string(); }
 
 private:
@@ -42,7 +44,8 @@ private:
 // Makes a directory the working one for as long as the guard lives.
 class WorkingDirectory {
 public:
-    explicit WorkingDirectory(const std::filesystem::path& dir) : saved_(std::filesystem::current_path()) {
+    explicit WorkingDirectory(const std::filesystem::path& dir)
+        : saved_(std::filesystem::current_path()) {
         std::filesystem::current_path(dir);
     }
     ~WorkingDirectory() {

@@ -6,7 +6,9 @@ namespace test_support {
 
 class Utf8LocaleGuard {
 public:
-    explicit Utf8LocaleGuard(bool on) : saved_(platform::utf8Locale()) { platform::setUtf8Locale(on); }
+    explicit Utf8LocaleGuard(bool on) : saved_(platform::utf8Locale()) {
+        platform::setUtf8Locale(on);
+    }
     ~Utf8LocaleGuard() { platform::setUtf8Locale(saved_); }
     Utf8LocaleGuard(const Utf8LocaleGuard&) = delete;
     Utf8LocaleGuard& operator=(const Utf8LocaleGuard&) = delete;

@@ -164,7 +164,8 @@ int main() {
                     joined(rows[i].wordStarKeys).c_str());
     }
     // Shift is read with every movement command, whichever key gave it.
-    std::printf("| Select while moving | Shift with a movement key (Shift+Right, Ctrl+Shift+Left, "
-                "Shift+End, ...) | Ctrl+K B, then movement keys |\n");
+    std::printf(
+        "| Select while moving | Shift with a movement key (Shift+Right, Ctrl+Shift+Left, "
+        "Shift+End, ...) | Ctrl+K B, then movement keys |\n");
     return 0;
 }

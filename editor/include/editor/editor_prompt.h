@@ -7,18 +7,18 @@
 namespace editor {
 
 enum : std::uint16_t {
-    promptOutOfMemory = 0,     // info: null
-    promptReadError = 1,       // info: std::string* the editor's fileName
-    promptWriteError = 2,      // info: std::string* fileName
-    promptCreateError = 3,     // info: std::string* fileName
-    promptSaveModified = 4,    // info: std::string* fileName
-    promptSaveUntitled = 5,    // info: std::string* fileName (empty)
-    promptSaveAs = 6,          // info: std::string* fileName, which the prompt may overwrite
-    promptFind = 7,            // info: FindDialogData*, which the prompt may overwrite
-    promptSearchFailed = 8,    // info: null
-    promptReplace = 9,         // info: ReplaceDialogData*, which the prompt may overwrite
-    promptReplaceConfirm = 10, // info: not a pointer; column in the low 16 bits, line above
-    promptChangedOnDisk = 11,  // info: std::string* fileName
+    promptOutOfMemory = 0,      // info: null
+    promptReadError = 1,        // info: std::string* the editor's fileName
+    promptWriteError = 2,       // info: std::string* fileName
+    promptCreateError = 3,      // info: std::string* fileName
+    promptSaveModified = 4,     // info: std::string* fileName
+    promptSaveUntitled = 5,     // info: std::string* fileName (empty)
+    promptSaveAs = 6,           // info: std::string* fileName, which the prompt may overwrite
+    promptFind = 7,             // info: FindDialogData*, which the prompt may overwrite
+    promptSearchFailed = 8,     // info: null
+    promptReplace = 9,          // info: ReplaceDialogData*, which the prompt may overwrite
+    promptReplaceConfirm = 10,  // info: not a pointer; column in the low 16 bits, line above
+    promptChangedOnDisk = 11,   // info: std::string* fileName
 };
 
 using EditorPrompt = std::uint16_t (*)(std::uint16_t code, void* info);

@@ -16,7 +16,7 @@ class EditorWindow : public platform::Window {
 public:
     EditorWindow(const platform::Rect& bounds, std::string_view fileName, int number);
 
-    void handleEvent(platform::Event& event) override;  // and cmdUpdateTitle
+    void handleEvent(platform::Event& event) override;                     // and cmdUpdateTitle
     void sizeLimits(platform::Point& min, platform::Point& max) override;  // at least 23 wide
     void close() override;
     std::string getTitle(int maxLength) override;

@@ -37,9 +37,13 @@ public:
     virtual uid_t effectiveUser() = 0;
 
     // The same calls by path.
-    int open(const char* path, int flags, mode_t mode) { return openat(AT_FDCWD, path, flags, mode); }
+    int open(const char* path, int flags, mode_t mode) {
+        return openat(AT_FDCWD, path, flags, mode);
+    }
     int stat(const char* path, struct stat* st) { return fstatat(AT_FDCWD, path, st, 0); }
-    int lstat(const char* path, struct stat* st) { return fstatat(AT_FDCWD, path, st, AT_SYMLINK_NOFOLLOW); }
+    int lstat(const char* path, struct stat* st) {
+        return fstatat(AT_FDCWD, path, st, AT_SYMLINK_NOFOLLOW);
+    }
     int access(const char* path, int mode) { return faccessat(AT_FDCWD, path, mode); }
     ssize_t readlink(const char* path, char* buf, std::size_t size) {
         return readlinkat(AT_FDCWD, path, buf, size);

@@ -130,7 +130,7 @@ public:
 
     // Positions and motion. Every offset argument lies in 0..textLength.
     std::uint16_t lineStart(std::uint16_t p) const;
-    std::uint16_t lineEnd(std::uint16_t p) const;  // the CR ending p's line, or textLength
+    std::uint16_t lineEnd(std::uint16_t p) const;   // the CR ending p's line, or textLength
     std::uint16_t nextChar(std::uint16_t p) const;  // a CR LF pair is one step
     std::uint16_t prevChar(std::uint16_t p) const;
     std::uint16_t nextLine(std::uint16_t p) const;  // textLength on the last line

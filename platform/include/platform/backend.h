@@ -18,9 +18,9 @@ struct InputEvent {
         mouseMove,
         wheel,
         paste,
-        resize,   // the terminal's size changed; size() gives the new one
-        redraw,   // the terminal lost its contents (after a suspend): send everything again
-        signal,   // a terminating signal arrived; `number` says which
+        resize,  // the terminal's size changed; size() gives the new one
+        redraw,  // the terminal lost its contents (after a suspend): send everything again
+        signal,  // a terminating signal arrived; `number` says which
     };
     Kind kind = key;
     std::uint16_t keyCode = 0;  // 0 for a typed character without a code-page-437 byte
@@ -28,7 +28,7 @@ struct InputEvent {
     char32_t unicode = 0;  // key: the printable character typed, in a UTF-8 locale
     std::uint8_t buttons = 0;
     Point where;
-    int number = 0;  // wheel notches (negative: up), or the signal number
+    int number = 0;    // wheel notches (negative: up), or the signal number
     std::string text;  // paste: the bytes as they came (UTF-8 in a UTF-8 locale)
 };
 

@@ -45,7 +45,8 @@ public:
 
 protected:
     // The lines in code-page-437 glyphs, the names as the locale shows them.
-    void drawItemText(DrawBuffer& b, int x, int item, int indent, int width, std::uint8_t color) override;
+    void drawItemText(DrawBuffer& b, int x, int item, int indent, int width,
+                      std::uint8_t color) override;
 
 private:
     struct Node {

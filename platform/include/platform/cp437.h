@@ -21,8 +21,8 @@ char cp437ToAscii(std::uint8_t byte);
 char unicodeToAscii(char32_t cp);
 // Text bytes as UTF-8 glyphs (for readable test output and logs).
 std::string cp437StringToUtf8(std::string_view bytes);
-// Decodes UTF-8 text (bytes of no well-formed sequence are dropped) to code page 437; ASCII control bytes pass as
-// they are, code points without a printable byte are dropped.
+// Decodes UTF-8 text (bytes of no well-formed sequence are dropped) to code page 437; ASCII control
+// bytes pass as they are, code points without a printable byte are dropped.
 std::string utf8ToCp437(std::string_view utf8);
 
 }  // namespace platform

@@ -58,7 +58,8 @@ public:
 
 protected:
     // Names shown as the locale says.
-    void drawItemText(DrawBuffer& b, int x, int item, int indent, int width, std::uint8_t color) override;
+    void drawItemText(DrawBuffer& b, int x, int item, int indent, int width,
+                      std::uint8_t color) override;
 
 private:
     std::vector<FileEntry> entries_;
@@ -84,8 +85,8 @@ private:
 
 class FileDialog : public Dialog {
 public:
-    FileDialog(std::string wildcard, std::string title, std::string nameLabel, std::uint16_t options,
-               std::uint16_t historyId);
+    FileDialog(std::string wildcard, std::string title, std::string nameLabel,
+               std::uint16_t options, std::uint16_t historyId);
 
     void handleEvent(Event& event) override;
     void getData(DataRecord& rec) override;

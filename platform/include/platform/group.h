@@ -15,10 +15,10 @@ public:
     explicit Group(const Rect& bounds);
     ~Group() override;  // destroys the subviews
 
-    void insert(View* p);                    // in front of all
+    void insert(View* p);                      // in front of all
     void insertBefore(View* p, View* target);  // directly in front of target; nullptr: behind all
-    void remove(View* p);                    // does not destroy
-    void destroy(View* p);                   // removes and deletes
+    void remove(View* p);                      // does not destroy
+    void destroy(View* p);                     // removes and deletes
     // Moves p directly in front of target (nullptr: behind all) without drawing.
     void reorder(View* p, View* target);
     const std::vector<View*>& subviews() const { return subviews_; }

@@ -33,7 +33,7 @@ public:
     HeadlessBackend& paste(std::string_view bytes);
     HeadlessBackend& resize(Point newSize);
     HeadlessBackend& signal(int number);
-    HeadlessBackend& advance(int ms);  // the clock moves on while the program waits
+    HeadlessBackend& advance(int ms);                // the clock moves on while the program waits
     HeadlessBackend& then(std::function<void()> f);  // runs when the program next waits
     bool scriptDone() const { return script_.empty(); }
 
@@ -41,7 +41,7 @@ public:
     const Cell& cell(int x, int y) const { return cells_.at(x, y); }
     // The code-page-437 byte whose glyph a cell shows ('?' for any other character).
     std::uint8_t byteAt(int x, int y) const;
-    std::string rowText(int y) const;  // glyphs as UTF-8
+    std::string rowText(int y) const;   // glyphs as UTF-8
     std::string rowAttrs(int y) const;  // attributes as two hex digits per cell
     // Every row as text, each ending in '|', joined by newlines.
     std::string screenText() const;
@@ -59,12 +59,16 @@ public:
     void flush(const ScreenBuffer& screen, const CursorState& cursor) override;
     WaitResult wait(int timeoutMs, std::vector<InputEvent>& out) override;
     std::uint64_t nowMs() override { return now_; }
-    void suspend() override { suspended_ = true; ++suspendCount_; }
+    void suspend() override {
+        suspended_ = true;
+        ++suspendCount_;
+    }
     void resume() override { suspended_ = false; }
     void shutdown() override { shutDown_ = true; }
 
 private:
-    HeadlessBackend& mouse(InputEvent::Kind kind, Point where, std::uint8_t buttons, std::uint8_t shift);
+    HeadlessBackend& mouse(InputEvent::Kind kind, Point where, std::uint8_t buttons,
+                           std::uint8_t shift);
     struct Item {
         enum Kind { input, advance, call } kind = input;
         InputEvent event;

@@ -53,7 +53,8 @@ public:
 
 protected:
     // Entries are typed texts and names: shown as the locale says.
-    void drawItemText(DrawBuffer& b, int x, int item, int indent, int width, std::uint8_t color) override;
+    void drawItemText(DrawBuffer& b, int x, int item, int indent, int width,
+                      std::uint8_t color) override;
 };
 
 class HistoryWindow : public Window {

@@ -30,7 +30,9 @@ struct DecodeResult {
     Status status = needMore;
     std::size_t consumed = 0;
     InputEvent ev;
-    int mode = 0, modeValue = 0;  // report: the private mode and its state (DECRPM: 0 unknown, 1 set, 2 reset ...)
+    int mode = 0,
+        modeValue =
+            0;  // report: the private mode and its state (DECRPM: 0 unknown, 1 set, 2 reset ...)
 };
 
 class InputDecoder {

@@ -44,7 +44,8 @@ public:
 protected:
     // Draws an item's text at x in at most `width` cells, its first `indent` cells scrolled
     // out. By default getText's bytes as code-page-437 glyphs; lists of names override it.
-    virtual void drawItemText(DrawBuffer& b, int x, int item, int indent, int width, std::uint8_t color);
+    virtual void drawItemText(DrawBuffer& b, int x, int item, int indent, int width,
+                              std::uint8_t color);
     // The item under a point in the view's coordinates (may be past the range).
     int itemAt(Point p) const;
 

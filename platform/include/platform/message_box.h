@@ -40,17 +40,20 @@ enum : std::uint16_t {
     messageOKCancel = messageOK | messageCancel,
 };
 
-std::uint16_t messageBox(std::string_view text, const std::vector<FormatArg>& args, std::uint16_t flags);
-std::uint16_t messageBox(const Rect& bounds, std::string_view text, const std::vector<FormatArg>& args,
+std::uint16_t messageBox(std::string_view text, const std::vector<FormatArg>& args,
                          std::uint16_t flags);
+std::uint16_t messageBox(const Rect& bounds, std::string_view text,
+                         const std::vector<FormatArg>& args, std::uint16_t flags);
 
 // The box as it would run, built but not run (nullptr without an application or desktop).
-Dialog* makeMessageBox(std::string_view text, const std::vector<FormatArg>& args, std::uint16_t flags);
-Dialog* makeMessageBox(const Rect& bounds, std::string_view text, const std::vector<FormatArg>& args,
+Dialog* makeMessageBox(std::string_view text, const std::vector<FormatArg>& args,
                        std::uint16_t flags);
+Dialog* makeMessageBox(const Rect& bounds, std::string_view text,
+                       const std::vector<FormatArg>& args, std::uint16_t flags);
 
 // The text as shown in a text area of width x rows: formatted, its "%s" arguments shortened
 // as described above when it would need more rows.
-std::string fitMessageText(std::string_view text, const std::vector<FormatArg>& args, int width, int rows);
+std::string fitMessageText(std::string_view text, const std::vector<FormatArg>& args, int width,
+                           int rows);
 
 }  // namespace platform

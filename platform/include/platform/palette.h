@@ -6,10 +6,10 @@ namespace platform {
 
 // Application palette layout (entries from 1).
 enum : std::uint8_t {
-    appDesktop = 1,       // 1 entry
-    appMenu = 2,          // 6 entries: normal, disabled, hot, selected, selected disabled, selected hot
-    appBlueWindow = 8,    // 8 entries, as the window palette
-    appGreyDialog = 16,   // 31 entries, as the dialog palette
+    appDesktop = 1,  // 1 entry
+    appMenu = 2,     // 6 entries: normal, disabled, hot, selected, selected disabled, selected hot
+    appBlueWindow = 8,   // 8 entries, as the window palette
+    appGreyDialog = 16,  // 31 entries, as the dialog palette
 };
 
 Palette applicationPalette();

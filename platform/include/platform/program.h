@@ -48,7 +48,9 @@ public:
     // memory shown), cmdValid (destroyed). Returns the window or nullptr.
     View* insertWindow(View* window);
     template <class W>
-    W* insertWindow(W* window) { return static_cast<W*>(insertWindow(static_cast<View*>(window))); }
+    W* insertWindow(W* window) {
+        return static_cast<W*>(insertWindow(static_cast<View*>(window)));
+    }
     // Runs a dialog modally in the desktop: low memory gives cmdCancel (the dialog destroyed and
     // out of memory shown); otherwise loads data, runs, copies back unless cmdCancel, destroys.
     std::uint16_t executeDialog(View* dialog, DataRecord* data);

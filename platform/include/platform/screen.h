@@ -71,7 +71,8 @@ public:
     // A text that follows the locale (text_width.h), from its `skip`-th cell on, in at most
     // `width` cells from `indent`; a wide character cut by either end shows as a blank. An
     // `attr` of 0 keeps the cells' attributes. Returns the cells drawn.
-    int moveText(int indent, std::string_view s, std::uint8_t attr, int width = maxWidth, int skip = 0);
+    int moveText(int indent, std::string_view s, std::uint8_t attr, int width = maxWidth,
+                 int skip = 0);
     void putAttribute(int indent, std::uint8_t attr);
     const Cell* data() const { return cells_.data(); }
     Cell* data() { return cells_.data(); }

@@ -16,7 +16,8 @@ struct WrappedLine {
 };
 
 // Wraps at blanks to rows of at most `width` cells; a word longer than the width is broken at
-// the width, between characters. Blanks where a row breaks are dropped. An empty line gives an empty row.
+// the width, between characters. Blanks where a row breaks are dropped. An empty line gives an
+// empty row.
 std::vector<WrappedLine> wrapText(std::string_view text, int width);
 
 class StaticText : public View {

@@ -67,7 +67,7 @@ public:
     Rect getBounds() const { return {origin, origin + size}; }
     Rect getExtent() const { return {{0, 0}, size}; }
     void setBounds(const Rect& r);
-    virtual void changeBounds(const Rect& r);  // sets the bounds and redraws
+    virtual void changeBounds(const Rect& r);       // sets the bounds and redraws
     virtual void calcBounds(Rect& r, Point delta);  // new bounds after the owner grew by delta
     virtual void sizeLimits(Point& min, Point& max);
     // Moves or resizes within the size limits and redraws what it uncovers.
@@ -78,7 +78,7 @@ public:
     // Drawing.
     virtual void draw();
     void drawView();  // draws when exposed and places the cursor
-    void writeBuf(int x, int y, int w, int h, const Cell* cells);  // w cells per row
+    void writeBuf(int x, int y, int w, int h, const Cell* cells);     // w cells per row
     void writeLine(int x, int y, int w, int h, const DrawBuffer& b);  // the same row h times
     void writeChar(int x, int y, std::uint8_t ch, std::uint8_t attr, int count);
     void writeStr(int x, int y, std::string_view s, std::uint8_t attr);
@@ -107,8 +107,8 @@ public:
     void show();
     void hide();
     void select();
-    bool focus();  // selects this view and all its owners; false if one refused
-    void makeFirst();  // brings the view in front of its siblings
+    bool focus();                     // selects this view and all its owners; false if one refused
+    void makeFirst();                 // brings the view in front of its siblings
     void putInFrontOf(View* target);  // nullptr: behind all
     void setCursor(int x, int y);
     void showCursor() { setState(stateCursorVisible, true); }

@@ -77,7 +77,7 @@ public:
     std::string title;
     int number = 0;
     std::uint8_t flags = windowAll;
-    Rect zoomRect;       // the bounds to return to while zoomed
+    Rect zoomRect;  // the bounds to return to while zoomed
     bool isZoomed = false;
     WindowColors colors = WindowColors::blue;
 
