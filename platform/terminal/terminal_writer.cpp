@@ -123,7 +123,7 @@ void mendWideHalves(Picture& pic, int y) {
     }
 }
 
-std::string Draw::param(const std::string& cap, int a, int b) const {
+const std::string& Draw::param(const std::string& cap, int a, int b) const {
     return writer.param(cap, a, b);
 }
 
@@ -238,30 +238,32 @@ bool Draw::columnsFree(int from, int to) const {
 
 bool Draw::relativeMove(int fx, int fy, int x, int y, bool crAllowed, std::string& move) const {
     move.clear();
-    bool found = false;
-    std::vector<std::string> verticals;  // ways to reach row y keeping the column
+    // Only on its own row are the cells passed over the ones between.
     const int n = y - fy;
+    std::string h = moveAlong(*this, fx, x, n == 0 ? y : -1, crAllowed);
+    if (fx != x && h.empty()) return false;
     if (n == 0) {
-        verticals.push_back({});
-    } else {
-        if (!caps.vpa.empty()) verticals.push_back(param(caps.vpa, y));
-        if (rowsFree(fy, y)) {
-            if (n > 0) {
-                if (!caps.cud.empty()) verticals.push_back(param(caps.cud, n));
-                if (!caps.cud1.empty() && n <= 4) verticals.push_back(repeat(caps.cud1, n));
-            } else {
-                if (!caps.cuu.empty()) verticals.push_back(param(caps.cuu, -n));
-                if (!caps.cuu1.empty() && -n <= 4) verticals.push_back(repeat(caps.cuu1, -n));
-            }
-        }
+        move = std::move(h);
+        return true;
     }
-    for (const std::string& v : verticals) {
-        // Only on its own row are the cells passed over the ones between.
-        std::string h = moveAlong(*this, fx, x, n == 0 ? y : -1, crAllowed);
-        if (fx != x && h.empty()) continue;
-        if (!found || v.size() + h.size() < move.size()) move = v + h, found = true;
+    // The shortest way to reach row y keeping the column; the first of equals.
+    const std::string* best = nullptr;
+    std::string absolute, counted, stepped;
+    auto consider = [&](const std::string& v) {
+        if (!v.empty() && (!best || v.size() < best->size())) best = &v;
+    };
+    absolute = param(caps.vpa, y);
+    consider(absolute);
+    if (rowsFree(fy, y)) {
+        const std::string& one = n > 0 ? caps.cud1 : caps.cuu1;
+        const int k = n > 0 ? n : -n;
+        counted = param(n > 0 ? caps.cud : caps.cuu, k);
+        consider(counted);
+        if (!one.empty() && k <= 4) stepped = repeat(one, k), consider(stepped);
     }
-    return found;
+    if (!best) return false;
+    move = *best + h;
+    return true;
 }
 
 std::string Draw::moveTo(int x, int y) const {
@@ -292,7 +294,10 @@ void Draw::goTo(int x, int y) {
 
 void Draw::offerSave() {
     if (saveX < 0 || saved || pic.cx != saveX || pic.cy != saveY) return;
-    out += caps.sc;
+    if (deferSave)
+        saveAt = out.size();
+    else
+        out += caps.sc;
     saved = true;
     savedPen = pic.pen, savedKnown = pic.penKnown;
 }
@@ -453,12 +458,13 @@ using namespace writer;
 
 TerminalWriter::TerminalWriter(TerminalCaps caps) : caps_(std::move(caps)) {}
 
-std::string TerminalWriter::param(const std::string& cap, int p1, int p2) const {
-    if (cap.empty() || !caps_.param) return {};
+const std::string& TerminalWriter::param(const std::string& cap, int p1, int p2) const {
+    static const std::string none;
+    if (cap.empty() || !caps_.param) return none;
     // Remembered by the capability's place among the writer's own.
     const auto* base = reinterpret_cast<const char*>(&caps_);
     const auto* at = reinterpret_cast<const char*>(&cap);
-    if (at < base || at >= base + sizeof caps_) return caps_.param(cap, p1, p2);
+    if (at < base || at >= base + sizeof caps_) return uncached_ = caps_.param(cap, p1, p2);
     const int field = static_cast<int>(at - base);
     const std::size_t slot =
         (static_cast<std::size_t>(field) * 31u + static_cast<std::size_t>(p1) * 131u +
@@ -531,12 +537,14 @@ static void clearScreen(Draw& d) {
 constexpr std::size_t greedyRuns = 32;
 
 // Without `save` the cursor is moved to its place at the end; with it, saved where the drawing
-// passes its place (`early`: gone to first) and restored.
+// passes its place (`passing`) or gone to first (`early`), and restored where that is shorter.
 enum class Saving { none, passing, early };
 
 static void drawCells(Draw& d, Saving save, const CursorState& cursor, bool fresh) {
     if (fresh) clearScreen(d);
     if (save != Saving::none) d.saveX = cursor.pos.x, d.saveY = cursor.pos.y;
+    // Passing by, the drawing is the same with or without the save: one pass decides.
+    d.deferSave = save == Saving::passing;
     if (save == Saving::early) d.goTo(cursor.pos.x, cursor.pos.y);
     d.offerSave();
     std::vector<Run> runs;
@@ -560,7 +568,10 @@ static void drawCells(Draw& d, Saving save, const CursorState& cursor, bool fres
     const std::string restore = d.pic.wrapRow < 0   ? d.caps.rc
                                 : d.caps.cr.empty() ? std::string()
                                                     : d.caps.cr + d.caps.rc;
-    if (d.saved && !restore.empty() && restore.size() < move.size()) {
+    const std::size_t saveCost = d.deferSave ? d.caps.sc.size() : 0;
+    if (d.saved && !restore.empty() && restore.size() < move.size() &&
+        saveCost + restore.size() <= move.size()) {
+        if (d.deferSave) d.out.insert(d.saveAt, d.caps.sc);
         d.out += restore;
         d.pic.cx = cursor.pos.x, d.pic.cy = cursor.pos.y, d.pic.wrapRow = -1;
         if (d.caps.sc ==
@@ -604,27 +615,21 @@ std::string TerminalWriter::update(const ScreenBuffer& frame, const CursorState&
         shiftRows(shifts, marginsAllowed_);
         shiftInRows(shifts, marginsAllowed_);
     }
-    Picture plain = pic_;
-    std::string plainOut = out;
-    Draw a{caps_, *this, plain, plainOut, want};
-    drawCells(a, Saving::none, cursor, fresh);
-    if (cursor.visible && !caps_.sc.empty() && !caps_.rc.empty()) {
-        // The first save is worth trying only where the cursor is a step from its place.
-        const bool near =
-            !fresh && pic_.cx >= 0 &&
-            Draw{caps_, *this, pic_, out, want}.moveTo(cursor.pos.x, cursor.pos.y).size() <= 2;
-        for (Saving way : {Saving::passing, Saving::early}) {
-            if (way == Saving::early && !near) continue;
-            Picture saving = pic_;
-            std::string savingOut = out;
-            Draw b{caps_, *this, saving, savingOut, want};
-            drawCells(b, way, cursor, fresh);
-            if (savingOut.size() <= plainOut.size())
-                plain = std::move(saving), plainOut = std::move(savingOut);
-        }
+    const bool canSave = cursor.visible && !caps_.sc.empty() && !caps_.rc.empty();
+    // Going to the cursor first and saving it is worth trying only where it is a step away.
+    const bool near =
+        canSave && !fresh && pic_.cx >= 0 &&
+        Draw{caps_, *this, pic_, out, want}.moveTo(cursor.pos.x, cursor.pos.y).size() <= 2;
+    Picture early;
+    std::string earlyOut;
+    if (near) {
+        early = pic_, earlyOut = out;
+        Draw b{caps_, *this, early, earlyOut, want};
+        drawCells(b, Saving::early, cursor, fresh);
     }
-    pic_ = std::move(plain);
-    out = std::move(plainOut);
+    Draw a{caps_, *this, pic_, out, want};
+    drawCells(a, canSave ? Saving::passing : Saving::none, cursor, fresh);
+    if (near && earlyOut.size() <= out.size()) pic_ = std::move(early), out = std::move(earlyOut);
     if (cursor.visible) {
         const int block = cursor.block ? 1 : 0;
         if (pic_.cursorVisible != 1 || pic_.cursorBlock != block) {

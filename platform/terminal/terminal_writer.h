@@ -44,8 +44,8 @@ public:
 
     const TerminalCaps& caps() const { return caps_; }
     // A capability expanded with its parameters, remembered: tparm is slow and the same moves
-    // recur.
-    std::string param(const std::string& cap, int p1, int p2) const;
+    // recur. The bytes stay valid until the next call.
+    const std::string& param(const std::string& cap, int p1, int p2) const;
 
     // The SGR rendition of a PC attribute byte, as the writer sends it.
     struct Pen {
@@ -84,6 +84,7 @@ private:
     };
     TerminalCaps caps_;
     mutable std::vector<Expanded> expanded_ = std::vector<Expanded>(512);
+    mutable std::string uncached_;
     Picture pic_;
     bool marginsAllowed_ = false;
 };

@@ -40,16 +40,18 @@ struct Draw {
     Picture& pic;
     std::string& out;
     const std::vector<Cell>& want;  // the normalised frame over the whole terminal
-    // A save of the cursor (sc) made where the drawing passes the final cursor position.
+    // A save of the cursor (sc) made where the drawing passes the final cursor position. When
+    // deferred, only its place in `out` is kept: it is put in at the end if it pays.
     int saveX = -1, saveY = -1;
-    bool saved = false;
+    bool saved = false, deferSave = false;
+    std::size_t saveAt = 0;
     Pen savedPen{};
     bool savedKnown = false;
 
     const Cell& wanted(int x, int y) const {
         return want[static_cast<std::size_t>(y) * pic.size.x + x];
     }
-    std::string param(const std::string& cap, int a, int b = 0) const;
+    const std::string& param(const std::string& cap, int a, int b = 0) const;
     // The cheapest bytes that move the cursor to (x, y), without sending them.
     std::string moveTo(int x, int y) const;
     bool relativeMove(int fx, int fy, int x, int y, bool crAllowed, std::string& move) const;

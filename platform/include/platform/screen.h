@@ -18,7 +18,12 @@ struct Cell {
     char32_t ch = U' ';
     std::uint8_t attr = 0x07;
     std::array<char32_t, 2> marks{};
-    friend bool operator==(const Cell&, const Cell&) = default;
+    // Spelled out: the defaulted form compares the marks through memcmp, and the terminal
+    // writer compares cells by the hundred thousand per update.
+    friend bool operator==(const Cell& a, const Cell& b) {
+        return a.ch == b.ch && a.attr == b.attr && a.marks[0] == b.marks[0] &&
+               a.marks[1] == b.marks[1];
+    }
 };
 
 // The right half of a wide character; never a character of its own.
