@@ -97,6 +97,11 @@ bool installSignalHandlers() {
 int signalPipeFd() { return pipeFds[0]; }
 
 std::vector<int> takePendingSignals() {
+    // The pipe only wakes the loop; its bytes need reading only once a flag is up (a signal
+    // arriving after this look leaves its byte for the next poll).
+    bool any = false;
+    for (auto flag : pending) any = any || flag;
+    if (!any) return {};
     if (pipeFds[0] >= 0) {
         char buf[64];
         while (read(pipeFds[0], buf, sizeof buf) > 0) {}

@@ -19,7 +19,10 @@ int ansiColor(int pc) {
     return bgrToRgb[pc & 7] + (pc & 8);
 }
 
-int charWidth(char32_t ch) { return ::wcwidth(static_cast<wchar_t>(ch)); }
+// Printable ASCII is one cell in every locale, and most of every frame.
+int charWidth(char32_t ch) {
+    return ch >= 0x20 && ch < 0x7F ? 1 : ::wcwidth(static_cast<wchar_t>(ch));
+}
 
 bool printable(char32_t ch) {
     return ch >= 0x20 && !(ch >= 0x7F && ch < 0xA0) && ch < 0x110000 &&
@@ -84,6 +87,11 @@ void normaliseFrame(const ScreenBuffer& frame, const Picture& pic, bool utf8,
     for (int y = 0; y < fh; ++y) {
         for (int x = 0; x < fw; ++x) {
             Cell c = frame.at(x, y);
+            if (c.ch >= 0x20 && c.ch < 0x7F && c.marks[0] == 0 && c.marks[1] == 0) {
+                if (c.ch == U' ') c.attr &= 0x70;  // printable ASCII shows as it is
+                want[static_cast<std::size_t>(y) * w + x] = c;
+                continue;
+            }
             const bool tailNext = x + 1 < fw && frame.at(x + 1, y).ch == wideTail;
             if (c.ch == wideTail) {
                 const Cell& before = x > 0 ? frame.at(x - 1, y) : c;
@@ -394,8 +402,11 @@ int Draw::eraseRun(int x, int y, int end) {
 
 void Draw::rowRuns(int y, std::vector<Run>& runs) const {
     const int w = pic.size.x;
+    int first = 0;
+    while (first < w && pic.at(first, y) == wanted(first, y)) ++first;
+    if (first == w) return;
     std::vector<char> changed(static_cast<std::size_t>(w));
-    for (int x = 0; x < w; ++x) changed[x] = !(pic.at(x, y) == wanted(x, y));
+    for (int x = first; x < w; ++x) changed[x] = !(pic.at(x, y) == wanted(x, y));
     // A wide character is drawn whole: a change to either half, in the frame or on the
     // terminal, redraws both.
     for (bool again = true; again;) {
@@ -468,8 +479,8 @@ const std::string& TerminalWriter::param(const std::string& cap, int p1, int p2)
     const int field = static_cast<int>(at - base);
     const std::size_t slot =
         (static_cast<std::size_t>(field) * 31u + static_cast<std::size_t>(p1) * 131u +
-         static_cast<std::size_t>(p2) * 7919u) %
-        expanded_.size();
+         static_cast<std::size_t>(p2) * 7919u) &
+        (expandedSlots - 1);
     Expanded& e = expanded_[slot];
     if (e.field != field || e.p1 != p1 || e.p2 != p2) e = {field, p1, p2, caps_.param(cap, p1, p2)};
     return e.bytes;

@@ -83,7 +83,8 @@ private:
         std::string bytes;
     };
     TerminalCaps caps_;
-    mutable std::vector<Expanded> expanded_ = std::vector<Expanded>(512);
+    static constexpr std::size_t expandedSlots = 512;  // a power of two
+    mutable std::vector<Expanded> expanded_ = std::vector<Expanded>(expandedSlots);
     mutable std::string uncached_;
     Picture pic_;
     bool marginsAllowed_ = false;

@@ -11,12 +11,6 @@ namespace {
 // Roughly what one wrongly shown cell costs to mend, against a shift's bytes.
 constexpr int bytesPerCell = 2;
 
-int mismatches(const Draw& d, int wantRow, int picRow, int from, int to) {
-    int n = 0;
-    for (int x = from; x <= to; ++x) n += !(d.wanted(x, wantRow) == d.pic.at(x, picRow));
-    return n;
-}
-
 void setMargins(Draw& d, int left, int right) {
     if (d.pic.left == left && d.pic.right == right && d.pic.marginsOn) return;
     if (!d.pic.marginsOn) d.out += seq::marginsModeOn;
@@ -155,6 +149,33 @@ void scrollColumns(Draw& d, int from, int to, int s, int& left, int& right) {
     }
 }
 
+// A cell as one 32-bit word, for counting matches of whole rows quickly (words of that size
+// compare in vectors on every x86-64): characters take 21 bits and attributes the top 8, so
+// different cells give different keys unless only their combining marks differ and collide in
+// 3 bits, which at worst makes a scroll look a little better or worse than it is.
+std::uint32_t cellKey(const Cell& c) {
+    std::uint32_t k = c.ch ^ static_cast<std::uint32_t>(c.attr) << 24;
+    if (c.marks[0] != 0 || c.marks[1] != 0) k ^= (1 + (c.marks[0] * 31u + c.marks[1]) % 7) << 21;
+    return k;
+}
+
+struct RowKeys {
+    int w;
+    std::vector<std::uint32_t> want, pic;
+    RowKeys(const Draw& d) : w(d.pic.size.x) {
+        want.reserve(d.want.size()), pic.reserve(d.pic.cells.size());
+        for (const Cell& c : d.want) want.push_back(cellKey(c));
+        for (const Cell& c : d.pic.cells) pic.push_back(cellKey(c));
+    }
+    int mismatches(int wantRow, int picRow) const {
+        const std::uint32_t* a = &want[static_cast<std::size_t>(wantRow) * w];
+        const std::uint32_t* b = &pic[static_cast<std::size_t>(picRow) * w];
+        int n = 0;
+        for (int x = 0; x < w; ++x) n += a[x] != b[x];
+        return n;
+    }
+};
+
 }  // namespace
 
 void shiftRows(Draw& d, bool marginsAllowed) {
@@ -164,16 +185,20 @@ void shiftRows(Draw& d, bool marginsAllowed) {
     const int w = d.pic.size.x, h = d.pic.size.y;
     std::vector<int> before(static_cast<std::size_t>(h));
     int changedRows = 0;
-    for (int y = 0; y < h; ++y) changedRows += (before[y] = mismatches(d, y, y, 0, w - 1)) > 0;
+    for (int y = 0; y < h && changedRows < 3; ++y)
+        changedRows += !std::equal(d.want.begin() + static_cast<std::ptrdiff_t>(y) * w,
+                                   d.want.begin() + static_cast<std::ptrdiff_t>(y + 1) * w,
+                                   d.pic.cells.begin() + static_cast<std::ptrdiff_t>(y) * w);
     if (changedRows < 3) return;
+    const RowKeys keys(d);
+    for (int y = 0; y < h; ++y) before[y] = keys.mismatches(y, y);
     int bestScore = 0, bestShift = 0, bestFrom = 0, bestTo = 0;
     std::vector<int> gain(static_cast<std::size_t>(h));
     for (int s = 1 - h; s < h; ++s) {
         if (s == 0) continue;
         for (int y = 0; y < h; ++y) {
             const int from = y + s;
-            gain[y] =
-                from < 0 || from >= h ? -(1 << 20) : before[y] - mismatches(d, y, from, 0, w - 1);
+            gain[y] = from < 0 || from >= h ? -(1 << 20) : before[y] - keys.mismatches(y, from);
         }
         int p, q;
         int score = bestBand(gain, p, q);
@@ -265,19 +290,27 @@ std::size_t rowCost(Draw& d, int y, int x0, RowShift s, bool marginsAllowed) {
 void shiftInRows(Draw& d, bool marginsAllowed) {
     const TerminalCaps& c = d.caps;
     const int w = d.pic.size.x;
+    std::vector<std::uint32_t> want(static_cast<std::size_t>(w)), pic(want.size());
     for (int y = 0; y < d.pic.size.y; ++y) {
         int x0 = 0, x1 = w - 1;
         while (x0 < w && d.wanted(x0, y) == d.pic.at(x0, y)) ++x0;
         while (x1 > x0 && d.wanted(x1, y) == d.pic.at(x1, y)) --x1;
         if (x1 - x0 < 4) continue;
-        const int before = mismatches(d, y, y, x0, w - 1);
+        for (int x = 0; x < w; ++x)
+            want[x] = cellKey(d.wanted(x, y)), pic[x] = cellKey(d.pic.at(x, y));
+        auto mismatches = [&](int from, int to) {
+            int n = 0;
+            for (int x = from; x <= to; ++x) n += want[x] != pic[x];
+            return n;
+        };
+        const int before = mismatches(x0, w - 1);
         int gainFull = 0, gainPart = 0;
         RowShift full, part;  // over the whole row; up to where the shifted cells stop matching
         auto consider = [&](int n, int right) {
-            int after = right < w - 1 ? mismatches(d, y, y, right + 1, w - 1) : 0;
+            int after = right < w - 1 ? mismatches(right + 1, w - 1) : 0;
             for (int x = x0; x <= right; ++x) {
                 const int from = x - n;
-                after += !(from >= x0 && from <= right && d.wanted(x, y) == d.pic.at(from, y));
+                after += !(from >= x0 && from <= right && want[x] == pic[from]);
             }
             int& best = right < w - 1 ? gainPart : gainFull;
             if (before - after > best)
@@ -289,7 +322,7 @@ void shiftInRows(Draw& d, bool marginsAllowed) {
                 continue;
             consider(n, w - 1);
             int end = x0 + std::max(n, 0);
-            while (end < w && end - n < w && d.wanted(end, y) == d.pic.at(end - n, y)) ++end;
+            while (end < w && end - n < w && want[end] == pic[end - n]) ++end;
             const int right = std::min(w - 1, end - 1 + std::max(0, -n));
             if (right - x0 > (n > 0 ? n : -n) && right < w - 1) consider(n, right);
         }
