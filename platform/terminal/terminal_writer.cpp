@@ -82,8 +82,12 @@ std::string sgr(const Pen& from, bool known, const Pen& to, int colors) {
 void normaliseFrame(const ScreenBuffer& frame, const Picture& pic, bool utf8,
                     std::vector<Cell>& want) {
     const int w = pic.size.x, h = pic.size.y;
-    want = pic.cells;
     const int fw = std::min(w, frame.size().x), fh = std::min(h, frame.size().y);
+    // Beyond a smaller frame the terminal keeps what it shows.
+    if (fw < w || fh < h)
+        want = pic.cells;
+    else
+        want.resize(pic.cells.size());
     for (int y = 0; y < fh; ++y) {
         for (int x = 0; x < fw; ++x) {
             Cell c = frame.at(x, y);
@@ -274,19 +278,21 @@ bool Draw::relativeMove(int fx, int fy, int x, int y, bool crAllowed, std::strin
     return true;
 }
 
-std::string Draw::moveTo(int x, int y) const {
+std::string Draw::moveTo(int x, int y) const { return moveFrom(pic.cx, pic.cy, x, y); }
+
+std::string Draw::moveFrom(int fx, int fy, int x, int y) const {
     std::string best = param(caps.cup, y, x);
     const bool crAllowed = !caps.cr.empty() && !(pic.marginsOn && pic.left > 0);
     std::string move;
-    if (pic.cx < 0 || pic.cy < 0) {
+    if (fx < 0 || fy < 0) {
         // A pending wrap leaves the row known, and a carriage return clears it everywhere.
         if (pic.wrapRow >= 0 && crAllowed && relativeMove(0, pic.wrapRow, x, y, crAllowed, move) &&
             (best.empty() || caps.cr.size() + move.size() < best.size()))
             best = caps.cr + move;
         return best;
     }
-    if (pic.cx == x && pic.cy == y) return {};
-    if (relativeMove(pic.cx, pic.cy, x, y, crAllowed, move) &&
+    if (fx == x && fy == y) return {};
+    if (relativeMove(fx, fy, x, y, crAllowed, move) &&
         (best.empty() || move.size() < best.size()))
         best = move;
     return best;
@@ -378,11 +384,7 @@ int Draw::eraseRun(int x, int y, int end) {
     if (n < 5) return x;
     const Pen to = writer.penOf(first.attr);
     const bool fits = pic.penKnown && pic.pen.bg == to.bg && !pic.pen.reverse;
-    Picture from = pic;
-    from.cx = x, from.cy = y;
-    std::string scratch;
-    Draw probe{caps, writer, from, scratch, want};
-    const std::size_t skip = e < pic.size.x ? probe.moveTo(e, y).size() : 0;
+    const std::size_t skip = e < pic.size.x ? moveFrom(x, y, e, y).size() : 0;
     const std::size_t eraseCost =
         (fits ? 0 : penChange(to).size()) + param(caps.ech, n).size() + skip;
     const std::size_t printCost =
@@ -612,7 +614,7 @@ std::string TerminalWriter::update(const ScreenBuffer& frame, const CursorState&
     CursorState cursor = cursorIn;
     cursor.visible = cursor.visible && cursor.pos.x >= 0 && cursor.pos.y >= 0 &&
                      cursor.pos.x < pic_.size.x && cursor.pos.y < pic_.size.y;
-    std::vector<Cell> want;
+    std::vector<Cell>& want = want_;
     normaliseFrame(frame, pic_, caps_.utf8, want);
     if (!pic_.modesKnown) resetModes(caps_, pic_, marginsAllowed_, out);
     const bool fresh = std::all_of(pic_.cells.begin(), pic_.cells.end(),

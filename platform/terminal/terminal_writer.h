@@ -87,6 +87,7 @@ private:
     mutable std::vector<Expanded> expanded_ = std::vector<Expanded>(expandedSlots);
     mutable std::string uncached_;
     Picture pic_;
+    std::vector<Cell> want_;  // the frame being drawn, kept to spare an allocation per update
     bool marginsAllowed_ = false;
 };
 

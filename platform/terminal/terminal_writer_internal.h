@@ -54,6 +54,7 @@ struct Draw {
     const std::string& param(const std::string& cap, int a, int b = 0) const;
     // The cheapest bytes that move the cursor to (x, y), without sending them.
     std::string moveTo(int x, int y) const;
+    std::string moveFrom(int fx, int fy, int x, int y) const;  // as from the cursor at (fx, fy)
     bool relativeMove(int fx, int fy, int x, int y, bool crAllowed, std::string& move) const;
     // Relative moves between the two rows (columns) stay clear of the region's (margins') edges.
     bool rowsFree(int from, int to) const;

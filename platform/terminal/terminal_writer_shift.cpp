@@ -327,12 +327,23 @@ void shiftInRows(Draw& d, bool marginsAllowed) {
             if (right - x0 > (n > 0 ? n : -n) && right < w - 1) consider(n, right);
         }
         if (gainFull == 0 && gainPart == 0) continue;
+        constexpr std::size_t never = ~std::size_t{0};
+        const std::size_t costFull = full.n != 0 ? rowCost(d, y, x0, full, marginsAllowed) : never;
+        const std::size_t costPart = part.n != 0 ? rowCost(d, y, x0, part, marginsAllowed) : never;
+        // Drawing the row as it stands costs at least a byte for each changed cell that is not
+        // blank (blanks may be erased): a shift cheaper than that is not compared with it.
+        std::size_t floor = 0;
+        for (int x = x0; x <= x1; ++x) {
+            const Cell& cell = d.wanted(x, y);
+            floor += !(cell == d.pic.at(x, y)) && !isBlank(cell) && !isTail(cell);
+        }
         RowShift best;
-        std::size_t cost = rowCost(d, y, x0, best, marginsAllowed);
-        for (const RowShift& s : {full, part}) {
-            if (s.n == 0) continue;
-            if (const std::size_t k = rowCost(d, y, x0, s, marginsAllowed); k < cost)
-                cost = k, best = s;
+        if (std::min(costFull, costPart) < floor) {
+            best = costPart < costFull ? part : full;
+        } else {
+            std::size_t cost = rowCost(d, y, x0, best, marginsAllowed);
+            if (costFull < cost) cost = costFull, best = full;
+            if (costPart < cost) best = part;
         }
         if (best.n != 0) applyRowShift(d, y, x0, best, marginsAllowed);
     }

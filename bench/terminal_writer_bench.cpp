@@ -1,0 +1,86 @@
+// The writer's CPU per update for the commonest changes on an editor's screen: a character typed
+// at the start of a line (the rest of the line shifts) and the text scrolled by one line, on
+// xterm's description, with and without left and right margins (Arg 1, 0).
+#include <benchmark/benchmark.h>
+
+#include <clocale>
+#include <string>
+
+#include "platform/screen.h"
+#include "terminal_caps.h"
+#include "terminal_writer.h"
+
+namespace {
+
+using namespace platform;
+
+constexpr int width = 80, height = 25;
+
+// A window of text with a double frame, a scroll bar, a position indicator and a status line.
+void drawScreen(ScreenBuffer& s, int firstLine, int typed) {
+    auto put = [&](int x, int y, char32_t ch, std::uint8_t attr) {
+        s.put(x, y, Cell{ch, attr, {}});
+    };
+    for (int x = 0; x < width; ++x) put(x, 0, U' ', 0x70), put(x, height - 1, U' ', 0x70);
+    for (int x = 1; x < width - 1; ++x) put(x, 1, U'═', 0x1F), put(x, height - 2, U'═', 0x1F);
+    for (int y = 2; y < height - 2; ++y) {
+        put(0, y, U'║', 0x1F);
+        put(width - 1, y, y == 2 + firstLine % 19 ? U'■' : U'░', 0x31);
+        // Lines unlike their neighbours, as text is.
+        static const char* const words[] = {"lorem", "ipsum", "dolor", "sit", "amet", "elit"};
+        std::string text;
+        for (unsigned k = 0, n = static_cast<unsigned>(firstLine + y) * 2654435761u; k < 9; ++k)
+            text += words[(n >> (3 * k)) % 6], text += k % 3 == 2 ? "  " : " ";
+        if (y == 2) text = std::string(static_cast<std::size_t>(typed), 'x') + text;
+        for (int x = 1; x < width - 1; ++x)
+            put(x, y, x - 1 < static_cast<int>(text.size()) ? text[x - 1] : U' ', 0x1E);
+    }
+    const std::string where = std::to_string(firstLine + 1) + ":" + std::to_string(typed + 1);
+    for (std::size_t i = 0; i < where.size(); ++i)
+        put(4 + static_cast<int>(i), height - 2, where[i], 0x1F);
+}
+
+TerminalWriter xtermWriter(bool margins) {
+    std::setlocale(LC_ALL, "C.UTF-8");
+    loadTerminalDescription("xterm-256color", 1);
+    TerminalWriter w(terminalCaps(true, false));
+    releaseTerminalDescription();
+    w.resize({width, height});
+    w.allowMargins(margins);
+    return w;
+}
+
+void BM_TypeAtLineStart(benchmark::State& state) {
+    TerminalWriter w = xtermWriter(state.range(0) != 0);
+    ScreenBuffer s({width, height});
+    drawScreen(s, 0, 0);
+    w.update(s, {{1, 2}, true, false});
+    int typed = 0;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        drawScreen(s, 0, ++typed % 40);
+        bytes += w.update(s, {{1 + typed % 40, 2}, true, false}).size();
+    }
+    state.counters["bytes"] =
+        benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+}
+
+void BM_ScrollOneLine(benchmark::State& state) {
+    TerminalWriter w = xtermWriter(state.range(0) != 0);
+    ScreenBuffer s({width, height});
+    drawScreen(s, 0, 0);
+    w.update(s, {{1, height - 3}, true, false});
+    int first = 0;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        drawScreen(s, ++first, 0);
+        bytes += w.update(s, {{1, height - 3}, true, false}).size();
+    }
+    state.counters["bytes"] =
+        benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+}
+
+}  // namespace
+
+BENCHMARK(BM_TypeAtLineStart)->Arg(1)->Arg(0);
+BENCHMARK(BM_ScrollOneLine)->Arg(1)->Arg(0);
