@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
 namespace calculator {
@@ -32,11 +34,16 @@ DisplayNumber formatDisplayNumber(double value) {
     const double magnitude = std::fabs(value);
 
     // The shortest round-trip form "d.ddde+XX" gives the significant digits and the exponent
-    // of the first one.
+    // of the first one. Through the C library: the C++ library's own floating-point
+    // conversions bring in the maths library, a third of a megabyte of resident memory.
     char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
-    if (ec != std::errc{}) return {' ', {}, true};
-    std::string_view text(buf, static_cast<std::size_t>(end - buf));
+    int length = 0;
+    for (int precision = 0; precision <= 17; ++precision) {
+        length = std::snprintf(buf, sizeof buf, "%.*e", precision, magnitude);
+        if (std::strtod(buf, nullptr) == magnitude) break;
+    }
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof buf) return {' ', {}, true};
+    std::string_view text(buf, static_cast<std::size_t>(length));
     const std::size_t ePos = text.find('e');
     std::string digits;
     for (char c : text.substr(0, ePos))
@@ -95,10 +102,11 @@ double parseDisplayNumber(std::string_view text) {
     }
     if (digitCount == 0 || points > 1) return 0.0;
 
-    double value = 0.0;
-    const char* last = body.data() + body.size();
-    auto [end, ec] = std::from_chars(body.data(), last, value, std::chars_format::fixed);
-    if (ec != std::errc{} || end != last) return 0.0;
+    // Digits and one point only, so the C library reads it as written (LC_NUMERIC stays "C").
+    const std::string digits(body);
+    char* end = nullptr;
+    const double value = std::strtod(digits.c_str(), &end);
+    if (end != digits.c_str() + digits.size()) return 0.0;
     return negative ? -value : value;
 }
 
