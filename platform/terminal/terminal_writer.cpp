@@ -80,7 +80,7 @@ std::string sgr(const Pen& from, bool known, const Pen& to, int colors) {
 }
 
 void normaliseFrame(const ScreenBuffer& frame, const Picture& pic, bool utf8,
-                    std::vector<Cell>& want) {
+                    std::vector<Cell>& want, const std::vector<char>& rows) {
     const int w = pic.size.x, h = pic.size.y;
     const int fw = std::min(w, frame.size().x), fh = std::min(h, frame.size().y);
     // Beyond a smaller frame the terminal keeps what it shows.
@@ -89,6 +89,7 @@ void normaliseFrame(const ScreenBuffer& frame, const Picture& pic, bool utf8,
     else
         want.resize(pic.cells.size());
     for (int y = 0; y < fh; ++y) {
+        if (!rows[y]) continue;
         for (int x = 0; x < fw; ++x) {
             Cell c = frame.at(x, y);
             if (c.ch >= 0x20 && c.ch < 0x7F && c.marks[0] == 0 && c.marks[1] == 0) {
@@ -292,8 +293,7 @@ std::string Draw::moveFrom(int fx, int fy, int x, int y) const {
         return best;
     }
     if (fx == x && fy == y) return {};
-    if (relativeMove(fx, fy, x, y, crAllowed, move) &&
-        (best.empty() || move.size() < best.size()))
+    if (relativeMove(fx, fy, x, y, crAllowed, move) && (best.empty() || move.size() < best.size()))
         best = move;
     return best;
 }
@@ -403,32 +403,33 @@ int Draw::eraseRun(int x, int y, int end) {
 }
 
 void Draw::rowRuns(int y, std::vector<Run>& runs) const {
+    if (!rowMayDiffer(y)) return;
     const int w = pic.size.x;
     int first = 0;
     while (first < w && pic.at(first, y) == wanted(first, y)) ++first;
     if (first == w) return;
-    std::vector<char> changed(static_cast<std::size_t>(w));
-    for (int x = first; x < w; ++x) changed[x] = !(pic.at(x, y) == wanted(x, y));
+    std::vector<char> differs(static_cast<std::size_t>(w));
+    for (int x = first; x < w; ++x) differs[x] = !(pic.at(x, y) == wanted(x, y));
     // A wide character is drawn whole: a change to either half, in the frame or on the
     // terminal, redraws both.
     for (bool again = true; again;) {
         again = false;
         for (int x = 0; x < w; ++x) {
-            if (!changed[x]) continue;
+            if (!differs[x]) continue;
             auto mark = [&](int i) {
-                if (i >= 0 && i < w && !changed[i]) changed[i] = again = true;
+                if (i >= 0 && i < w && !differs[i]) differs[i] = again = true;
             };
             if (isTail(wanted(x, y)) || isTail(pic.at(x, y))) mark(x - 1);
             if (isLead(wanted(x, y)) || isLead(pic.at(x, y))) mark(x + 1);
         }
     }
     for (int x = 0; x < w;) {
-        if (!changed[x]) {
+        if (!differs[x]) {
             ++x;
             continue;
         }
         int end = x;
-        while (end < w && changed[end]) ++end;
+        while (end < w && differs[end]) ++end;
         runs.push_back({y, x, end});
         x = end;
     }
@@ -516,7 +517,26 @@ void TerminalWriter::resize(Point size) {
     invalidate();
 }
 
+void TerminalWriter::markChangedRows(const ScreenBuffer& frame) {
+    const int w = pic_.size.x, h = pic_.size.y;
+    changedRows_.assign(static_cast<std::size_t>(h), 1);
+    // After an update the terminal shows the last frame whole, so a row the views left as it
+    // was needs nothing; a frame of another size is taken whole.
+    const bool comparable = lastFrameKept_ && frame.size() == pic_.size;
+    lastFrame_.resize(static_cast<std::size_t>(w) * h);
+    lastFrameKept_ = frame.size() == pic_.size;
+    if (!lastFrameKept_) return;
+    for (int y = 0; y < h; ++y) {
+        Cell* last = &lastFrame_[static_cast<std::size_t>(y) * w];
+        bool same = comparable;
+        for (int x = 0; x < w && same; ++x) same = last[x] == frame.at(x, y);
+        changedRows_[y] = !same;
+        if (!same) std::copy(&frame.at(0, y), &frame.at(0, y) + w, last);
+    }
+}
+
 void TerminalWriter::invalidate() {
+    lastFrameKept_ = false;
     pic_.cells.assign(static_cast<std::size_t>(std::max(0, pic_.size.x * pic_.size.y)),
                       Cell{unknownCh, 0, {}});
     pic_.loseCursor();
@@ -615,7 +635,9 @@ std::string TerminalWriter::update(const ScreenBuffer& frame, const CursorState&
     cursor.visible = cursor.visible && cursor.pos.x >= 0 && cursor.pos.y >= 0 &&
                      cursor.pos.x < pic_.size.x && cursor.pos.y < pic_.size.y;
     std::vector<Cell>& want = want_;
-    normaliseFrame(frame, pic_, caps_.utf8, want);
+    std::vector<char>& rows = changedRows_;
+    markChangedRows(frame);
+    normaliseFrame(frame, pic_, caps_.utf8, want, rows);
     if (!pic_.modesKnown) resetModes(caps_, pic_, marginsAllowed_, out);
     const bool fresh = std::all_of(pic_.cells.begin(), pic_.cells.end(),
                                    [](const Cell& c) { return c.ch == unknownCh; });
@@ -624,7 +646,7 @@ std::string TerminalWriter::update(const ScreenBuffer& frame, const CursorState&
         pic_.cursorVisible = 0;
     }
     if (!fresh) {  // shifts first; then the cells, with and without a saved cursor
-        Draw shifts{caps_, *this, pic_, out, want};
+        Draw shifts{caps_, *this, pic_, out, want, &rows};
         shiftRows(shifts, marginsAllowed_);
         shiftInRows(shifts, marginsAllowed_);
     }
@@ -637,10 +659,10 @@ std::string TerminalWriter::update(const ScreenBuffer& frame, const CursorState&
     std::string earlyOut;
     if (near) {
         early = pic_, earlyOut = out;
-        Draw b{caps_, *this, early, earlyOut, want};
+        Draw b{caps_, *this, early, earlyOut, want, &rows};
         drawCells(b, Saving::early, cursor, fresh);
     }
-    Draw a{caps_, *this, pic_, out, want};
+    Draw a{caps_, *this, pic_, out, want, &rows};
     drawCells(a, canSave ? Saving::passing : Saving::none, cursor, fresh);
     if (near && earlyOut.size() <= out.size()) pic_ = std::move(early), out = std::move(earlyOut);
     if (cursor.visible) {

@@ -87,7 +87,12 @@ private:
     mutable std::vector<Expanded> expanded_ = std::vector<Expanded>(expandedSlots);
     mutable std::string uncached_;
     Picture pic_;
-    std::vector<Cell> want_;  // the frame being drawn, kept to spare an allocation per update
+    // Sets changedRows_ to the rows of `frame` that differ from the last frame drawn.
+    void markChangedRows(const ScreenBuffer& frame);
+    std::vector<Cell> want_;  // the frame as drawn, normalised, kept from update to update
+    std::vector<Cell> lastFrame_;
+    bool lastFrameKept_ = false;  // lastFrame_ holds the last frame and the terminal shows it
+    std::vector<char> changedRows_;
     bool marginsAllowed_ = false;
 };
 

@@ -40,6 +40,9 @@ struct Draw {
     Picture& pic;
     std::string& out;
     const std::vector<Cell>& want;  // the normalised frame over the whole terminal
+    // Rows that may differ between the picture and the frame; null: any row may.
+    std::vector<char>* changed = nullptr;
+    bool rowMayDiffer(int y) const { return !changed || (*changed)[y]; }
     // A save of the cursor (sc) made where the drawing passes the final cursor position. When
     // deferred, only its place in `out` is kept: it is put in at the end if it pays.
     int saveX = -1, saveY = -1;
@@ -79,8 +82,9 @@ struct Draw {
 };
 
 std::string sgr(const Pen& from, bool known, const Pen& to, int colors);
+// Normalises the frame's rows marked in `rows` into `want`; the others keep what they hold.
 void normaliseFrame(const ScreenBuffer& frame, const Picture& pic, bool utf8,
-                    std::vector<Cell>& want);
+                    std::vector<Cell>& want, const std::vector<char>& rows);
 // After a shift of cells in the picture, halves of wide characters left alone become unknown.
 void mendWideHalves(Picture& pic, int y);
 

@@ -120,6 +120,7 @@ void scrollRegion(Draw& d, int top, int bottom, int left, int right, int shift) 
             d.pic.at(x, y) =
                 from >= top && from <= bottom ? old[static_cast<std::size_t>(from) * w + x] : fill;
         mendWideHalves(d.pic, y);
+        if (d.changed) (*d.changed)[y] = 1;  // rows the views left alone have moved
     }
 }
 
@@ -292,6 +293,7 @@ void shiftInRows(Draw& d, bool marginsAllowed) {
     const int w = d.pic.size.x;
     std::vector<std::uint32_t> want(static_cast<std::size_t>(w)), pic(want.size());
     for (int y = 0; y < d.pic.size.y; ++y) {
+        if (!d.rowMayDiffer(y)) continue;
         int x0 = 0, x1 = w - 1;
         while (x0 < w && d.wanted(x0, y) == d.pic.at(x0, y)) ++x0;
         while (x1 > x0 && d.wanted(x1, y) == d.pic.at(x1, y)) --x1;
