@@ -542,5 +542,32 @@ TEST(WriterBytes, TypingScrollingAndPaging) {
     }
 }
 
+// The writer looks again only at rows that changed since the last frame: the same frame
+// again costs nothing, and after an invalidation the same frame is drawn whole.
+TEST(WriterBytes, UnchangedFrameSendsNothingAndInvalidatedFrameIsDrawnWhole) {
+    const Config cfg{"xterm", "xterm-256color", false};
+    std::setlocale(LC_ALL, "C.UTF-8");
+    TerminalCaps caps = capsFor(cfg);
+    TerminalWriter writer(caps);
+    writer.resize({80, 25});
+    Editor ed;
+    for (int i = 0; i < 300; ++i) ed.lines[i] = "line " + std::to_string(i);
+    ScreenBuffer frame;
+    CursorState cursor;
+    ed.render(frame, cursor);
+    writer.update(frame, cursor);
+    EXPECT_EQ(writer.update(frame, cursor), "");
+    writer.invalidate();
+    Model fresh({80, 25});  // a terminal that lost what it showed
+    fresh.feed(writer.update(frame, cursor));
+    EXPECT_EQ(checkFrame(fresh, frame, cursor, cfg, caps), "");
+    ed.line = 3, ed.col = 2;
+    ed.lines[3] = "changed";
+    ed.render(frame, cursor);
+    fresh.feed(writer.update(frame, cursor));
+    EXPECT_EQ(checkFrame(fresh, frame, cursor, cfg, caps), "");
+    releaseTerminalDescription();
+}
+
 }  // namespace
 }  // namespace platform
