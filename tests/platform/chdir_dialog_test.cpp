@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/utf8_locale.h"
 #include "platform/chdir_dialog.h"
 #include "platform/commands.h"
 #include "platform/file_list.h"
@@ -16,9 +17,10 @@
 #include "platform/history.h"
 #include "platform/input_line.h"
 #include "platform/program.h"
-#include "utf8_locale_guard.h"
 
 #include "../support/temp_dir.h"
+
+using test_support::Utf8LocaleGuard;
 
 using namespace platform;
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/utf8_locale.h"
 #include "platform/commands.h"
 #include "platform/dialog_data.h"
 #include "platform/file_dialog.h"
@@ -18,9 +19,10 @@
 #include "platform/input_line.h"
 #include "platform/program.h"
 #include "platform/text_width.h"
-#include "utf8_locale_guard.h"
 
 #include "../support/temp_dir.h"
+
+using test_support::Utf8LocaleGuard;
 
 using namespace platform;
 

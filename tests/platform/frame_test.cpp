@@ -3,12 +3,14 @@
 
 #include <string>
 
+#include "../support/utf8_locale.h"
 #include "platform/desktop.h"
 #include "platform/frame.h"
 #include "platform/headless_backend.h"
 #include "platform/program.h"
 #include "platform/window.h"
-#include "utf8_locale_guard.h"
+
+using test_support::Utf8LocaleGuard;
 
 using namespace platform;
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/utf8_locale.h"
 #include "platform/button.h"
 #include "platform/commands.h"
 #include "platform/dialog.h"
@@ -13,7 +14,8 @@
 #include "platform/input_line.h"
 #include "platform/keys.h"
 #include "platform/program.h"
-#include "utf8_locale_guard.h"
+
+using test_support::Utf8LocaleGuard;
 
 using namespace platform;
 

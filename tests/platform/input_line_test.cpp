@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "../support/utf8_locale.h"
 #include "platform/button.h"
 #include "platform/commands.h"
 #include "platform/dialog.h"
@@ -16,7 +17,8 @@
 #include "platform/keys.h"
 #include "platform/program.h"
 #include "platform/text_width.h"
-#include "utf8_locale_guard.h"
+
+using test_support::Utf8LocaleGuard;
 
 using namespace platform;
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/utf8_locale.h"
 #include "platform/commands.h"
 #include "platform/desktop.h"
 #include "platform/dialog.h"
@@ -15,7 +16,8 @@
 #include "platform/static_text.h"
 #include "platform/text_width.h"
 #include "platform/utf8.h"
-#include "utf8_locale_guard.h"
+
+using test_support::Utf8LocaleGuard;
 
 using namespace platform;
 

@@ -5,10 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "../support/utf8_locale.h"
 #include "platform/screen.h"
 #include "platform/text_width.h"
 #include "platform/utf8.h"
-#include "utf8_locale_guard.h"
+
+using test_support::Utf8LocaleGuard;
 
 using namespace platform;
 

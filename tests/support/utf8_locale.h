@@ -6,7 +6,7 @@ namespace test_support {
 
 class Utf8LocaleGuard {
 public:
-    explicit Utf8LocaleGuard(bool on) : saved_(platform::utf8Locale()) {
+    explicit Utf8LocaleGuard(bool on = true) : saved_(platform::utf8Locale()) {
         platform::setUtf8Locale(on);
     }
     ~Utf8LocaleGuard() { platform::setUtf8Locale(saved_); }
