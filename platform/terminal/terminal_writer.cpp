@@ -14,10 +14,7 @@ namespace writer {
 
 namespace {
 
-int ansiColor(int pc) {
-    static constexpr int bgrToRgb[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    return bgrToRgb[pc & 7] + (pc & 8);
-}
+int ansiColor(int pc) { return swapRedBlue[pc & 7] + (pc & 8); }
 
 // Printable ASCII is one cell in every locale, and most of every frame.
 int charWidth(char32_t ch) {
@@ -142,11 +139,7 @@ const std::string& Draw::param(const std::string& cap, int a, int b) const {
 
 std::string Draw::cellText(const Cell& c) const {
     std::string s;
-    if (c.ch < 0x80) {
-        s += static_cast<char>(c.ch);
-    } else {
-        appendUtf8(s, c.ch);
-    }
+    appendUtf8(s, c.ch);
     for (char32_t m : c.marks)
         if (m) appendUtf8(s, m);
     return s;
@@ -601,9 +594,10 @@ static void drawCells(Draw& d, Saving save, const CursorState& cursor, bool fres
     const std::string restore = d.pic.wrapRow < 0   ? d.caps.rc
                                 : d.caps.cr.empty() ? std::string()
                                                     : d.caps.cr + d.caps.rc;
-    const std::size_t saveCost = d.deferSave ? d.caps.sc.size() : 0;
-    if (d.saved && !restore.empty() && restore.size() < move.size() &&
-        saveCost + restore.size() <= move.size()) {
+    // The restore must beat the move; a save not yet sent must also pay for its own bytes.
+    const bool restorePays = d.deferSave ? d.caps.sc.size() + restore.size() <= move.size()
+                                         : restore.size() < move.size();
+    if (d.saved && !restore.empty() && restorePays) {
         if (d.deferSave) d.out.insert(d.saveAt, d.caps.sc);
         d.out += restore;
         d.pic.cx = cursor.pos.x, d.pic.cy = cursor.pos.y, d.pic.wrapRow = -1;

@@ -19,6 +19,10 @@ constexpr const char* regionFull = "\x1b[r";  // DECSTBM without parameters: the
 constexpr const char* attributesOff = "\x1b[0m";
 }  // namespace seq
 
+// The PC's colour numbers have blue in bit 0 and red in bit 2, ANSI's the other way round; the
+// table is its own inverse.
+constexpr int swapRedBlue[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
 // A cell the terminal's contents are not known for: never equal to a frame's cell.
 constexpr char32_t unknownCh = 0xFFFFFFFF;
 inline bool isBlank(const Cell& c) { return c.ch == U' ' && c.marks[0] == 0; }

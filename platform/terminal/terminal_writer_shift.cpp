@@ -54,11 +54,10 @@ void setRegion(Draw& d, int top, int bottom) {
 // What the rows a scroll brings in show: blanks in the current background where the terminal
 // erases in it, otherwise nothing known.
 Cell scrolledIn(const Draw& d) {
-    static constexpr int rgbToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     const Pen& p = d.pic.pen;
     if (!d.caps.bce || d.caps.colors == 0 || !d.pic.penKnown || p.reverse || p.bg < 0 || p.bg > 7)
         return Cell{unknownCh, 0, {}};
-    return Cell{U' ', static_cast<std::uint8_t>(rgbToPc[p.bg] << 4), {}};
+    return Cell{U' ', static_cast<std::uint8_t>(swapRedBlue[p.bg] << 4), {}};
 }
 
 // The rows brought in come in blank in the current background: the one most of their blanks
@@ -163,7 +162,7 @@ std::uint32_t cellKey(const Cell& c) {
 struct RowKeys {
     int w;
     std::vector<std::uint32_t> want, pic;
-    RowKeys(const Draw& d) : w(d.pic.size.x) {
+    explicit RowKeys(const Draw& d) : w(d.pic.size.x) {
         want.reserve(d.want.size()), pic.reserve(d.pic.cells.size());
         for (const Cell& c : d.want) want.push_back(cellKey(c));
         for (const Cell& c : d.pic.cells) pic.push_back(cellKey(c));
