@@ -1,5 +1,7 @@
 #include "platform/format.h"
 
+#include "platform/utf8.h"
+
 namespace platform {
 
 std::string formatText(std::string_view fmt, const std::vector<FormatArg>& args) {
@@ -24,6 +26,53 @@ std::string formatText(std::string_view fmt, const std::vector<FormatArg>& args)
             }
         }
         out += fmt[i];
+    }
+    return out;
+}
+
+namespace {
+
+void appendHex(std::string& out, unsigned value) {
+    static constexpr char digits[] = "0123456789abcdef";
+    out += "\\x";
+    out += digits[(value >> 4) & 0xF];
+    out += digits[value & 0xF];
+}
+
+}  // namespace
+
+std::string escapeControls(std::string_view text, bool utf8) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b >= 0x80) {
+            const Utf8Char c = utf8 ? decodeUtf8(text.substr(i)) : Utf8Char{};
+            const auto length = static_cast<std::size_t>(c.length);
+            if (length == 0)
+                appendHex(out, b);  // a stray byte, or any high byte outside UTF-8
+            else if (c.cp < 0xA0)
+                appendHex(out, static_cast<unsigned>(c.cp));  // C1: CSI, OSC and the rest
+            else
+                out.append(text.substr(i, length));
+            i += length == 0 ? 1 : length;
+            continue;
+        }
+        switch (b) {
+            case 0x1B: out += "\\e"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            case '\a': out += "\\a"; break;
+            case '\b': out += "\\b"; break;
+            case '\\': out += "\\\\"; break;
+            default:
+                if (b < 0x20 || b == 0x7F)
+                    appendHex(out, b);
+                else
+                    out += static_cast<char>(b);
+        }
+        ++i;
     }
     return out;
 }
