@@ -350,6 +350,7 @@ void Program::flushScreen() {
     if (screen_.written() == 0 && c == lastCursor_) return;
     backend_.flush(screen_, c);
     screen_.resetWritten();
+    screen_.clearDamage();
     lastCursor_ = c;
 }
 

@@ -14,6 +14,14 @@ void ScreenBuffer::resize(Point size) {
     size_ = {std::max(size.x, 0), std::max(size.y, 0)};
     // A fresh vector, so a smaller screen gives back what a larger one took.
     cells_ = std::vector<Cell>(static_cast<size_t>(size_.x) * size_.y, Cell{});
+    damage_.assign(static_cast<size_t>(size_.y), Span{0, size_.x});
+    anyDamage_ = size_.x > 0 && size_.y > 0;
+}
+
+void ScreenBuffer::clearDamage() {
+    if (anyDamage_) std::fill(damage_.begin(), damage_.end(), Span{});
+    anyDamage_ = false;
+    ++damageSerial_;
 }
 
 void DrawBuffer::moveChar(int indent, std::uint8_t ch, std::uint8_t attr, int count) {

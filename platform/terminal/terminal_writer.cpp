@@ -511,25 +511,22 @@ void TerminalWriter::resize(Point size) {
 }
 
 void TerminalWriter::markChangedRows(const ScreenBuffer& frame) {
-    const int w = pic_.size.x, h = pic_.size.y;
-    changedRows_.assign(static_cast<std::size_t>(h), 1);
-    // After an update the terminal shows the last frame whole, so a row the views left as it
-    // was needs nothing; a frame of another size is taken whole.
-    const bool comparable = lastFrameKept_ && frame.size() == pic_.size;
-    lastFrame_.resize(static_cast<std::size_t>(w) * h);
-    lastFrameKept_ = frame.size() == pic_.size;
-    if (!lastFrameKept_) return;
-    for (int y = 0; y < h; ++y) {
-        Cell* last = &lastFrame_[static_cast<std::size_t>(y) * w];
-        bool same = comparable;
-        for (int x = 0; x < w && same; ++x) same = last[x] == frame.at(x, y);
-        changedRows_[y] = !same;
-        if (!same) std::copy(&frame.at(0, y), &frame.at(0, y) + w, last);
-    }
+    const int h = pic_.size.y;
+    // After an update the terminal shows the frame whole, so only the rows the views changed
+    // since then need looking at: the frame's damage record says which, as long as no frame
+    // was cleared without reaching the writer.
+    const bool trusted =
+        damageSeen_ && frame.size() == pic_.size && frame.damageSerial() - damageSerial_ <= 1;
+    damageSeen_ = frame.size() == pic_.size;
+    damageSerial_ = frame.damageSerial();
+    changedRows_.assign(static_cast<std::size_t>(h), trusted ? 0 : 1);
+    if (trusted && frame.anyDamage())
+        for (int y = 0; y < h; ++y) changedRows_[y] = !frame.damaged(y).empty();
 }
 
 void TerminalWriter::invalidate() {
-    lastFrameKept_ = false;
+    damageSeen_ = false;
+    pictureUnknown_ = true;
     pic_.cells.assign(static_cast<std::size_t>(std::max(0, pic_.size.x * pic_.size.y)),
                       Cell{unknownCh, 0, {}});
     pic_.loseCursor();
@@ -633,8 +630,8 @@ std::string TerminalWriter::update(const ScreenBuffer& frame, const CursorState&
     markChangedRows(frame);
     normaliseFrame(frame, pic_, caps_.utf8, want, rows);
     if (!pic_.modesKnown) resetModes(caps_, pic_, marginsAllowed_, out);
-    const bool fresh = std::all_of(pic_.cells.begin(), pic_.cells.end(),
-                                   [](const Cell& c) { return c.ch == unknownCh; });
+    const bool fresh = pictureUnknown_;
+    pictureUnknown_ = false;
     if (!cursor.visible && pic_.cursorVisible != 0 && !caps_.civis.empty()) {
         out += caps_.civis;  // hidden before drawing, so it never flickers across the screen
         pic_.cursorVisible = 0;

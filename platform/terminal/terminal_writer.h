@@ -87,11 +87,12 @@ private:
     mutable std::vector<Expanded> expanded_ = std::vector<Expanded>(expandedSlots);
     mutable std::string uncached_;
     Picture pic_;
-    // Sets changedRows_ to the rows of `frame` that differ from the last frame drawn.
+    // Sets changedRows_ to the rows of `frame` that may differ from the last frame drawn.
     void markChangedRows(const ScreenBuffer& frame);
-    std::vector<Cell> want_;  // the frame as drawn, normalised, kept from update to update
-    std::vector<Cell> lastFrame_;
-    bool lastFrameKept_ = false;  // lastFrame_ holds the last frame and the terminal shows it
+    std::vector<Cell> want_;      // the frame as drawn, normalised, kept from update to update
+    bool damageSeen_ = false;     // the terminal shows the frame of damageSerial_ whole
+    bool pictureUnknown_ = true;  // every cell unknown: nothing drawn since the invalidation
+    std::uint32_t damageSerial_ = 0;
     std::vector<char> changedRows_;
     bool marginsAllowed_ = false;
 };

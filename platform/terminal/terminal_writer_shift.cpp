@@ -186,7 +186,8 @@ void shiftRows(Draw& d, bool marginsAllowed) {
     std::vector<int> before(static_cast<std::size_t>(h));
     int changedRows = 0;
     for (int y = 0; y < h && changedRows < 3; ++y)
-        changedRows += !std::equal(d.want.begin() + static_cast<std::ptrdiff_t>(y) * w,
+        changedRows += d.rowMayDiffer(y) &&
+                       !std::equal(d.want.begin() + static_cast<std::ptrdiff_t>(y) * w,
                                    d.want.begin() + static_cast<std::ptrdiff_t>(y + 1) * w,
                                    d.pic.cells.begin() + static_cast<std::ptrdiff_t>(y) * w);
     if (changedRows < 3) return;

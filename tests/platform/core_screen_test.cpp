@@ -159,4 +159,29 @@ TEST(Flush, OneEventGivesOneFlush) {
     EXPECT_EQ(term.flushCount() - before, 1u);
 }
 
+// The damage record names, row by row, the columns whose cells changed since it was cleared:
+// a write of what a cell already holds is no change.
+TEST(Damage, RecordsTheColumnsThatChangedSinceTheLastClear) {
+    ScreenBuffer s({10, 3});
+    for (int y = 0; y < 3; ++y) EXPECT_EQ(s.damaged(y), (Span{0, 10})) << "a new buffer is damaged";
+    const std::uint32_t serial = s.damageSerial();
+    s.clearDamage();
+    EXPECT_EQ(s.damageSerial(), serial + 1);
+    EXPECT_FALSE(s.anyDamage());
+    s.put(4, 1, Cell{});  // what it holds already
+    EXPECT_FALSE(s.anyDamage());
+    EXPECT_EQ(s.written(), 1u);
+    s.put(6, 1, Cell{'x', 0x07});
+    s.put(2, 1, Cell{' ', 0x70});
+    EXPECT_EQ(s.damaged(1), (Span{2, 7}));
+    EXPECT_TRUE(s.damaged(0).empty());
+    EXPECT_TRUE(s.damaged(2).empty());
+    s.at(9, 2).attr = 0x1E;  // written in place: counted whether or not it changes
+    EXPECT_EQ(s.damaged(2), (Span{9, 10}));
+    s.clearDamage();
+    EXPECT_TRUE(s.damaged(1).empty());
+    s.resize({4, 2});
+    EXPECT_EQ(s.damaged(1), (Span{0, 4}));
+}
+
 }  // namespace

@@ -5,7 +5,6 @@
 #include "terminal_writer.h"
 
 #include <gtest/gtest.h>
-#include <vterm.h>
 
 #include <clocale>
 #include <cstdlib>
@@ -17,6 +16,8 @@
 
 #include "platform/cp437.h"
 #include "terminal_caps.h"
+
+#include "../support/vterm_model.h"
 
 namespace platform {
 namespace {
@@ -35,129 +36,12 @@ TerminalCaps capsFor(const Config& c) {
     return caps;
 }
 
-// libvterm as the terminal.
-class Model {
-public:
-    Model(Point size) : vt_(vterm_new(size.y, size.x)) {
-        vterm_set_utf8(vt_, 1);
-        screen_ = vterm_obtain_screen(vt_);
-        callbacks_.settermprop = &Model::prop;
-        vterm_screen_set_callbacks(screen_, &callbacks_, this);
-        vterm_screen_reset(screen_, 1);
-    }
-    ~Model() { vterm_free(vt_); }
-    Model(const Model&) = delete;
-    void feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
-    void resize(Point size) { vterm_set_size(vt_, size.y, size.x); }
-    std::string replies() {
-        char buf[256];
-        size_t n = vterm_output_read(vt_, buf, sizeof buf);
-        return std::string(buf, n);
-    }
-    VTermScreenCell cell(int x, int y) const {
-        VTermScreenCell c{};
-        vterm_screen_get_cell(screen_, VTermPos{y, x}, &c);
-        return c;
-    }
-    Point cursor() const {
-        VTermPos p{};
-        vterm_state_get_cursorpos(vterm_obtain_state(vt_), &p);
-        return {p.col, p.row};
-    }
-    bool cursorVisible = true;
-
-private:
-    static int prop(VTermProp prop, VTermValue* val, void* user) {
-        if (prop == VTERM_PROP_CURSORVISIBLE)
-            static_cast<Model*>(user)->cursorVisible = val->boolean;
-        return 1;
-    }
-    VTerm* vt_;
-    VTermScreen* screen_;
-    VTermScreenCallbacks callbacks_{};
-};
-
-// What a cell must look like, worked out here apart from the writer.
-int rgbOf(int pc) {
-    static constexpr int table[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    return table[pc & 7] + (pc & 8);
-}
-
-int indexOf(const VTermColor& c, bool fg) {
-    if (fg ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return -1;
-    return VTERM_COLOR_IS_INDEXED(&c) ? c.indexed.idx : -2;
-}
+using Model = test_support::VtermModel;
 
 std::string checkFrame(const Model& m, const ScreenBuffer& f, const CursorState& cur,
                        const Config& cfg, const TerminalCaps& caps) {
-    const int colors = caps.colors;
-    const int w = f.size().x, h = f.size().y;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            Cell c = f.at(x, y);
-            const bool tailNext = x + 1 < w && f.at(x + 1, y).ch == wideTail;
-            bool tail = false;
-            if (c.ch == wideTail) {
-                tail = x > 0 && f.at(x - 1, y).ch != wideTail &&
-                       wcwidth(static_cast<wchar_t>(f.at(x - 1, y).ch)) == 2 && cfg.utf8;
-                if (!tail) c.ch = U' ', c.marks = {};
-            } else if (wcwidth(static_cast<wchar_t>(c.ch)) == 2 && (!tailNext || !cfg.utf8)) {
-                c.ch = cfg.utf8 ? U' ' : static_cast<unsigned char>(unicodeToAscii(c.ch));
-                c.marks = {};
-            } else if (!cfg.utf8) {
-                c.ch = static_cast<unsigned char>(unicodeToAscii(c.ch));
-            }
-            if (!cfg.utf8) c.marks = {};
-            const VTermScreenCell v = m.cell(x, y);
-            const std::string where = "cell " + std::to_string(x) + "," + std::to_string(y);
-            if (tail) {
-                if (v.chars[0] != 0xFFFFFFFFu)
-                    return where + ": not the right half of a wide character";
-                continue;
-            }
-            const bool blank = c.ch == U' ' && c.marks[0] == 0;
-            if (blank) {
-                if (v.chars[0] != 0 && v.chars[0] != U' ') return where + ": not blank";
-            } else {
-                if (v.chars[0] != c.ch)
-                    return where + ": char " + std::to_string(v.chars[0]) + " not " +
-                           std::to_string(c.ch);
-                for (int i = 0; i < 2; ++i)
-                    if (v.chars[i + 1] != c.marks[i] &&
-                        !(c.marks[i] == 0 && (i == 0 || c.marks[0] == 0)))
-                        return where + ": marks differ";
-            }
-            const int fg = c.attr & 15, bg = (c.attr >> 4) & 7;
-            int wantFg = -1, wantBg = -1;
-            bool bold = false, reverse = false;
-            if (colors >= 16)
-                wantFg = rgbOf(fg), wantBg = rgbOf(bg);
-            else if (colors == 8)
-                wantFg = rgbOf(fg & 7), wantBg = rgbOf(bg), bold = fg & 8;
-            else
-                reverse = bg == 7, bold = (fg & 8) && fg != 8;
-            if (indexOf(v.bg, false) != wantBg)
-                return where + ": background " + std::to_string(indexOf(v.bg, false)) + " not " +
-                       std::to_string(wantBg);
-            if (static_cast<bool>(v.attrs.reverse) != reverse) return where + ": reverse differs";
-            if (blank) continue;
-            if (indexOf(v.fg, true) != wantFg)
-                return where + ": foreground " + std::to_string(indexOf(v.fg, true)) + " not " +
-                       std::to_string(wantFg);
-            if (static_cast<bool>(v.attrs.bold) != bold) return where + ": bold differs";
-            if (static_cast<bool>(v.attrs.blink) != ((c.attr & 0x80) != 0))
-                return where + ": blink differs";
-        }
-    }
-    // A cursor outside the screen is hidden.
-    if (cur.visible && cur.pos.x >= 0 && cur.pos.y >= 0 && cur.pos.x < w && cur.pos.y < h) {
-        if (!m.cursorVisible) return "cursor hidden";
-        if (!(m.cursor() == cur.pos))
-            return "cursor at " + std::to_string(m.cursor().x) + "," + std::to_string(m.cursor().y);
-    } else if (m.cursorVisible && !caps.civis.empty()) {
-        return "cursor shown";
-    }
-    return {};
+    return test_support::differenceFromFrame(m, f, cur,
+                                             {caps.colors, cfg.utf8, !caps.civis.empty()});
 }
 
 // A desktop of overlapping editor windows and dialogs, changed by random user actions.

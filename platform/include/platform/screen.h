@@ -1,6 +1,7 @@
 #pragma once
 // Cells as on the PC colour text screen, the application's cell grid, and a row buffer for
 // views to compose a line before writing it.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -39,24 +40,60 @@ struct CursorState {
     friend bool operator==(const CursorState&, const CursorState&) = default;
 };
 
+// The columns [x0, x1) of a row; empty where x0 >= x1.
+struct Span {
+    int x0 = 0, x1 = 0;
+    bool empty() const { return x0 >= x1; }
+    friend bool operator==(const Span&, const Span&) = default;
+};
+
 class ScreenBuffer {
 public:
     explicit ScreenBuffer(Point size = {80, 25}) { resize(size); }
+    // A new size: every cell blank and damaged.
     void resize(Point size);
     Point size() const { return size_; }
-    Cell& at(int x, int y) { return cells_[static_cast<size_t>(y) * size_.x + x]; }
-    const Cell& at(int x, int y) const { return cells_[static_cast<size_t>(y) * size_.x + x]; }
+    const Cell& at(int x, int y) const { return cells_[index(x, y)]; }
+    // For writing a cell in place: it counts as damaged, changed or not.
+    Cell& at(int x, int y) {
+        damage(y, x, x + 1);
+        return cells_[index(x, y)];
+    }
     void put(int x, int y, Cell c) {
-        at(x, y) = c;
         ++written_;
+        Cell& old = cells_[index(x, y)];
+        if (old == c) return;
+        old = c;
+        damage(y, x, x + 1);
     }
     // Cells written by views since the last flush, whether or not they changed.
     std::size_t written() const { return written_; }
     void resetWritten() { written_ = 0; }
 
+    // The damage record: per row, the columns whose cells changed since the record was last
+    // cleared (after the frame went to the terminal). A reader that took the frame before the
+    // last clear and sees `damageSerial()` one higher has been told every change; a larger step
+    // means a frame was missed.
+    Span damaged(int y) const { return damage_[static_cast<std::size_t>(y)]; }
+    bool anyDamage() const { return anyDamage_; }
+    std::uint32_t damageSerial() const { return damageSerial_; }
+    void clearDamage();
+    void damage(int y, int x0, int x1) {
+        Span& d = damage_[static_cast<std::size_t>(y)];
+        if (d.empty())
+            d = {x0, x1};
+        else
+            d = {std::min(d.x0, x0), std::max(d.x1, x1)};
+        anyDamage_ = true;
+    }
+
 private:
+    std::size_t index(int x, int y) const { return static_cast<std::size_t>(y) * size_.x + x; }
     Point size_;
     std::vector<Cell> cells_;
+    std::vector<Span> damage_;
+    bool anyDamage_ = false;
+    std::uint32_t damageSerial_ = 0;
     std::size_t written_ = 0;
 };
 
