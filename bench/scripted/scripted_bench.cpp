@@ -174,8 +174,8 @@ struct Editor {
 };
 
 // Step names shared by all scripts; the figures are computed from them.
-const char* const stepOrder[] = {"open", "type", "empty",  "down", "pgdn",
-                                 "end",  "home", "search", "quit"};
+const char* const stepOrder[] = {"open", "type", "empty", "edge",   "down",
+                                 "pgdn", "end",  "home",  "search", "quit"};
 
 // A new line made above the cursor's and typed into; Enter and Delete then leave the cursor at
 // the start of the line below, where the typing step left it.
@@ -185,6 +185,22 @@ std::vector<Key> typingIntoEmptyLine() {
     for (char c : words(seed, typedLength)) keys.push_back(typedChar(c));
     keys.push_back(literal("\r", "Enter"));
     keys.push_back(literal("\x1b[3~", "Delete"));
+    return keys;
+}
+
+constexpr int edgeLineLength = 70;  // the line typed at the end of, past the window's right edge
+constexpr int edgeTyped = 47;
+
+// The cursor to the end of the file's first line (58 characters), which is made 70 long and
+// then typed at for 47 more characters, most of them past the right edge of an 80-column
+// window; the filler keys are not counted. `end`, `home`: the editor's keys for the line's
+// ends (vim's own come from its normal mode).
+std::vector<Key> typingPastTheRightEdge(std::vector<Key> start, std::vector<Key> back) {
+    std::vector<Key> keys = std::move(start);
+    unsigned seed = 13;
+    spell(keys, words(seed, edgeLineLength - lineLength));
+    for (char c : words(seed, edgeTyped)) keys.push_back(typedChar(c));
+    keys.insert(keys.end(), back.begin(), back.end());
     return keys;
 }
 
@@ -203,6 +219,7 @@ Editor lorapadEditor(const std::string& path) {
         {"open", open},
         {"type", type},
         {"empty", typingIntoEmptyLine()},
+        {"edge", typingPastTheRightEdge({cursorKey('F', "End")}, {cursorKey('H', "Home")})},
         {"down", repeated(cursorKey('B', "Down"), downPresses)},
         {"pgdn", repeated(literal("\x1b[6~", "PgDn"), pageDownPresses)},
         {"end", {literal("\x1b[6;5~", "Ctrl+PgDn")}},
@@ -223,6 +240,7 @@ Editor nanoEditor(const std::string& path) {
     e.steps = {
         {"type", type},
         {"empty", typingIntoEmptyLine()},
+        {"edge", typingPastTheRightEdge({cursorKey('F', "End")}, {cursorKey('H', "Home")})},
         {"down", repeated(cursorKey('B', "Down"), downPresses)},
         {"pgdn", repeated(literal("\x1b[6~", "PgDn"), pageDownPresses)},
         {"end", {literal("\x1b[1;5F", "Ctrl+End")}},
@@ -243,6 +261,7 @@ Editor neEditor(const std::string& path) {
     e.steps = {
         {"type", type},
         {"empty", typingIntoEmptyLine()},
+        {"edge", typingPastTheRightEdge({cursorKey('F', "End")}, {cursorKey('H', "Home")})},
         {"down", repeated(cursorKey('B', "Down"), downPresses)},
         {"pgdn", repeated(literal("\x1b[6~", "PgDn"), pageDownPresses)},
         {"end",
@@ -275,6 +294,8 @@ Editor vimEditor(const std::string& path) {
     e.steps = {
         {"type", type},
         {"empty", empty},
+        {"edge", typingPastTheRightEdge({literal("A", "A")},
+                                        {literal("\x1b", "Esc", 3000), literal("0", "0")})},
         {"down", repeated(cursorKey('B', "Down"), downPresses)},
         {"pgdn", repeated(literal("\x1b[6~", "PgDn"), pageDownPresses)},
         {"end", {literal("G", "G")}},
@@ -553,6 +574,7 @@ struct RunResult {
     bool ok = false;
     std::string note;
     std::optional<double> startupMs;
+    std::size_t startupBytes = 0;  // to the first complete screen
     double startupFirstByteMs = -1;
     std::vector<StepResult> steps;
     double cpuMs = 0;  // whole run, from wait4
@@ -598,6 +620,8 @@ void checkStep(StepResult& s, const std::string& name, const VtScreen& screen, s
     if (name == "open" && !screen.contains("L0001")) complain("open: file not shown");
     if (name == "empty" && s.lineAfter != 1)
         complain("empty: cursor on line " + std::to_string(s.lineAfter));
+    if (name == "edge" && s.lineAfter != 1)
+        complain("edge: cursor on line " + std::to_string(s.lineAfter));
     if (name == "down" && s.lineAfter != downPresses + 1)
         complain("down: cursor on line " + std::to_string(s.lineAfter));
     if (name == "end" && !screen.contains("L1000")) complain("end: last line not shown");
@@ -616,6 +640,7 @@ RunResult runScript(const Editor& editor, Workspace& ws, std::ostream* trace) {
         if (trace) *trace << "startup\n";
         result.startupMs =
             session.waitForStartup(editor.startupMarkers, &result.startupFirstByteMs);
+        result.startupBytes = session.totalBytes();
         if (!result.startupMs) {
             result.note = "first screen not seen";
             if (trace) *trace << session.screen().dump();
@@ -746,6 +771,16 @@ const std::vector<Figure>& figures() {
              auto s = r.step("type");
              return s ? perKey(s, double(s->typedBytes), s->typedKeys) : std::nullopt;
          }},
+        {"bytes per key past the right edge", "B",
+         [](const RunResult& r) {
+             auto s = r.step("edge");
+             return s ? perKey(s, double(s->typedBytes), s->typedKeys) : std::nullopt;
+         }},
+        {"bytes to the first complete screen", "B",
+         [](const RunResult& r) -> std::optional<double> {
+             if (!r.startupMs) return std::nullopt;
+             return double(r.startupBytes);
+         }},
         {"bytes per Enter", "B",
          [](const RunResult& r) {
              auto s = r.step("type");
@@ -771,6 +806,11 @@ const std::vector<Figure>& figures() {
         {"CPU per typed key", "us",
          [](const RunResult& r) {
              auto s = r.step("type");
+             return s ? perKey(s, s->typedCpuUs, s->typedKeys) : std::nullopt;
+         }},
+        {"CPU per key past the right edge", "us",
+         [](const RunResult& r) {
+             auto s = r.step("edge");
              return s ? perKey(s, s->typedCpuUs, s->typedKeys) : std::nullopt;
          }},
         {"latency per typed key (to quiet)", "us",

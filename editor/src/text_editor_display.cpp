@@ -61,7 +61,7 @@ void TextEditor::flushUpdate() {
     int height = size.y;
     setCursor(cursorPosition.x - scrollOffset.x, cursorPosition.y - scrollOffset.y);
     if (updateFlags & updateView) {
-        drawView();
+        drawViewScrolled({drawnOffset.x - scrollOffset.x, drawnOffset.y - scrollOffset.y});
     } else if (updateFlags & updateLine) {
         int row = cursorPosition.y - scrollOffset.y;
         if (exposed() && row >= 0 && row < height) drawRows(row, 1, lineStart(cursorOffset));
@@ -76,6 +76,7 @@ void TextEditor::flushUpdate() {
 }
 
 void TextEditor::draw() {
+    drawnOffset = scrollOffset;
     if (size.y <= 0) return;
     if (cachedLine != scrollOffset.y) {
         cachedLineStart =

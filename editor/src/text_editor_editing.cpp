@@ -139,13 +139,16 @@ void TextEditor::deleteRange(std::uint16_t start, std::uint16_t end, bool delete
         return;
     }
     // The cursor stays put, so these selections move no gap; set directly, they cost no
-    // redraw of the whole view: a deletion without a line break redraws one row.
+    // redraw of the whole view: a deletion without a line break redraws one row. A selection
+    // shown until now goes, on every row it covered.
+    const bool selectionWasShown = hasSelection();
     selectionStart = cursorOffset;
     selectionEnd = end;
     deleteSelection();
     selectionStart = start;
     selectionEnd = cursorOffset;
     deleteSelection();
+    if (selectionWasShown) requestUpdate(updateView);
 }
 
 void TextEditor::insertLineBreak() {

@@ -49,6 +49,7 @@ void ListViewer::changeBounds(const Rect& r) {
 }
 
 void ListViewer::draw() {
+    drawnTop_ = topItem;
     const std::uint8_t normal = getColor(1), focusColor = getColor(2), selected = getColor(3),
                        line = getColor(4);
     const bool active = (state & stateFocused) != 0;
@@ -108,7 +109,14 @@ void ListViewer::focusItem(int item) {
     }
     topItem = std::max(0, topItem);
     updateBars();
-    drawView();
+    drawViewScrolled(scrolledSinceDrawn());
+}
+
+Point ListViewer::scrolledSinceDrawn() const {
+    const int moved = drawnTop_ - topItem;
+    if (numCols == 1) return {0, moved};
+    if (size.y <= 0 || moved % size.y != 0) return {};
+    return {moved / size.y * (size.x / numCols + 1), 0};
 }
 
 void ListViewer::selectItem(int) { message(owner, eventBroadcast, cmdListItemSelected, this); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "platform/cp437.h"
 #include "platform/text_width.h"
@@ -16,12 +17,70 @@ void ScreenBuffer::resize(Point size) {
     cells_ = std::vector<Cell>(static_cast<size_t>(size_.x) * size_.y, Cell{});
     damage_.assign(static_cast<size_t>(size_.y), Span{0, size_.x});
     anyDamage_ = size_.x > 0 && size_.y > 0;
+    scrolls_.clear();
 }
 
 void ScreenBuffer::clearDamage() {
     if (anyDamage_) std::fill(damage_.begin(), damage_.end(), Span{});
     anyDamage_ = false;
+    scrolls_.clear();
     ++damageSerial_;
+}
+
+void ScreenBuffer::scroll(const Rect& area, Point delta) {
+    Rect r = area;
+    r.intersect(Rect({0, 0}, size_));
+    if (r.empty() || delta == Point{}) return;
+    const int w = r.width(), h = r.height();
+    if ((delta.x != 0 && delta.y != 0) || std::abs(delta.x) >= w || std::abs(delta.y) >= h) {
+        damageArea(r);  // nothing of it stays on the screen
+        return;
+    }
+    if (scrolls_.size() == maxScrolls) {
+        for (const Scroll& s : scrolls_) damageArea(s.area);
+        scrolls_.clear();
+    }
+    if (delta.y != 0) {
+        // Rows move whole within the area, and the damage of each row with them.
+        const int dy = delta.y;
+        movedDamage_.assign(damage_.begin() + r.a.y, damage_.begin() + r.b.y);
+        const auto row = [&](int y) {
+            return cells_.begin() + static_cast<std::ptrdiff_t>(index(r.a.x, y));
+        };
+        if (dy < 0)
+            for (int y = r.a.y; y < r.b.y + dy; ++y)
+                std::copy(row(y - dy), row(y - dy) + w, row(y));
+        else
+            for (int y = r.b.y - 1; y >= r.a.y + dy; --y)
+                std::copy(row(y - dy), row(y - dy) + w, row(y));
+        for (int y = r.a.y; y < r.b.y; ++y) {
+            const int from = y - dy;
+            if (from < r.a.y || from >= r.b.y) {
+                damage(y, r.a.x, r.b.x);  // left behind
+                continue;
+            }
+            Span moved = movedDamage_[static_cast<std::size_t>(from - r.a.y)];
+            moved = {std::max(moved.x0, r.a.x), std::min(moved.x1, r.b.x)};
+            if (!moved.empty()) damage(y, moved.x0, moved.x1);
+        }
+    } else {
+        const int dx = delta.x;
+        for (int y = r.a.y; y < r.b.y; ++y) {
+            Cell* c = &cells_[index(r.a.x, y)];
+            if (dx < 0)
+                std::copy(c - dx, c + w, c);
+            else
+                std::copy_backward(c, c + w - dx, c + w);
+            Span& d = damage_[static_cast<std::size_t>(y)];
+            if (!d.empty() && d.x0 < r.b.x && d.x1 > r.a.x)
+                damage(y, std::clamp(d.x0 + dx, r.a.x, r.b.x), std::clamp(d.x1 + dx, r.a.x, r.b.x));
+            if (dx < 0)
+                damage(y, r.b.x + dx, r.b.x);
+            else
+                damage(y, r.a.x, r.a.x + dx);
+        }
+    }
+    scrolls_.push_back({r, delta});
 }
 
 void DrawBuffer::moveChar(int indent, std::uint8_t ch, std::uint8_t attr, int count) {

@@ -78,6 +78,27 @@ void putRow(const Group* g, const View* child, int y, int x0, int x1, const Cell
     putUp(g, y, x0, x1, src, shadowed);
 }
 
+// Whether every cell of `r` (in v's coordinates) shows v: inside each owner, and no view in
+// front of v or of an owner, nor its shadow, over any of it.
+bool covers(const View* v, Rect r) {
+    for (; v->owner; v = v->owner) {
+        const Group* g = v->owner;
+        r.move(v->origin.x, v->origin.y);
+        Rect inside = r;
+        inside.intersect(g->getExtent());
+        if (!(inside == r)) return false;
+        const auto& subs = g->subviews();
+        for (int i = g->indexOf(v) + 1; i < static_cast<int>(subs.size()); ++i) {
+            if (!(subs[i]->state & stateVisible)) continue;
+            Rect over = subs[i]->getBounds();
+            if (subs[i]->state & stateShadow) over.b += Point{2, 1};
+            over.intersect(r);
+            if (!over.empty()) return false;
+        }
+    }
+    return static_cast<const View*>(v) == app();
+}
+
 }  // namespace
 
 View::View(const Rect& bounds) { setBounds(bounds); }
@@ -175,6 +196,19 @@ void View::drawView() {
     if (Program* p = app(); p && p->drawLock > 0) return;
     draw();
     if (Program* p = app()) p->updateCursor();
+}
+
+void View::drawViewScrolled(Point delta) {
+    if (!exposed()) return;
+    Program* p = app();
+    if (p && p->drawLock > 0) return;
+    if (p && !(delta == Point{}) && covers(this, getExtent())) {
+        const Rect area(makeGlobal({0, 0}), makeGlobal(size));
+        Rect clip = p->clipRect();
+        clip.intersect(area);
+        if (clip == area) p->screen().scroll(area, delta);
+    }
+    drawView();
 }
 
 void View::writeBuf(int x, int y, int w, int h, const Cell* cells) {

@@ -76,6 +76,47 @@ std::string sgr(const Pen& from, bool known, const Pen& to, int colors) {
     return std::string(seq::csi) + codes + seq::sgrEnd;
 }
 
+namespace {
+
+// A frame's cell as the terminal can show it: what it cannot show becomes a blank or '?', a
+// wide character without its right half a blank, and a blank keeps only its background.
+Cell normalisedCell(const ScreenBuffer& frame, int x, int y, int fw, bool utf8) {
+    Cell c = frame.at(x, y);
+    if (c.ch >= 0x20 && c.ch < 0x7F && c.marks[0] == 0 && c.marks[1] == 0) {
+        if (c.ch == U' ') c.attr &= 0x70;  // printable ASCII shows as it is
+        return c;
+    }
+    const bool tailNext = x + 1 < fw && frame.at(x + 1, y).ch == wideTail;
+    if (c.ch == wideTail) {
+        const Cell& before = x > 0 ? frame.at(x - 1, y) : c;
+        const bool leadBefore =
+            x > 0 && before.ch != wideTail && printable(before.ch) && charWidth(before.ch) == 2;
+        if (!(utf8 && leadBefore))
+            c.ch = U' ', c.marks = {};
+        else
+            c.marks = {};
+    } else if (!printable(c.ch)) {
+        c.ch = U' ', c.marks = {};
+    } else if (!utf8) {
+        c.ch = static_cast<unsigned char>(unicodeToAscii(c.ch));
+        if (!printable(c.ch)) c.ch = U'?';
+        c.marks = {};
+    } else {
+        const int width = charWidth(c.ch);
+        if (width < 0)
+            c.ch = U'?';
+        else if (width == 0 || (width == 2 && !tailNext))
+            c.ch = U' ', c.marks = {};
+        for (char32_t& m : c.marks)
+            if (m != 0 && (!printable(m) || charWidth(m) != 0)) m = 0;
+        if (c.marks[0] == 0) c.marks[1] = 0;
+    }
+    if (isBlank(c)) c.attr &= 0x70;  // a blank shows only its background
+    return c;
+}
+
+}  // namespace
+
 void normaliseFrame(const ScreenBuffer& frame, const Picture& pic, bool utf8,
                     std::vector<Cell>& want, const std::vector<char>& rows) {
     const int w = pic.size.x, h = pic.size.y;
@@ -87,42 +128,21 @@ void normaliseFrame(const ScreenBuffer& frame, const Picture& pic, bool utf8,
         want.resize(pic.cells.size());
     for (int y = 0; y < fh; ++y) {
         if (!rows[y]) continue;
-        for (int x = 0; x < fw; ++x) {
-            Cell c = frame.at(x, y);
-            if (c.ch >= 0x20 && c.ch < 0x7F && c.marks[0] == 0 && c.marks[1] == 0) {
-                if (c.ch == U' ') c.attr &= 0x70;  // printable ASCII shows as it is
-                want[static_cast<std::size_t>(y) * w + x] = c;
-                continue;
-            }
-            const bool tailNext = x + 1 < fw && frame.at(x + 1, y).ch == wideTail;
-            if (c.ch == wideTail) {
-                const Cell& before = x > 0 ? frame.at(x - 1, y) : c;
-                const bool leadBefore = x > 0 && before.ch != wideTail && printable(before.ch) &&
-                                        charWidth(before.ch) == 2;
-                if (!(utf8 && leadBefore))
-                    c.ch = U' ', c.marks = {};
-                else
-                    c.marks = {};
-            } else if (!printable(c.ch)) {
-                c.ch = U' ', c.marks = {};
-            } else if (!utf8) {
-                c.ch = static_cast<unsigned char>(unicodeToAscii(c.ch));
-                if (!printable(c.ch)) c.ch = U'?';
-                c.marks = {};
-            } else {
-                const int width = charWidth(c.ch);
-                if (width < 0)
-                    c.ch = U'?';
-                else if (width == 0 || (width == 2 && !tailNext))
-                    c.ch = U' ', c.marks = {};
-                for (char32_t& m : c.marks)
-                    if (m != 0 && (!printable(m) || charWidth(m) != 0)) m = 0;
-                if (c.marks[0] == 0) c.marks[1] = 0;
-            }
-            if (isBlank(c)) c.attr &= 0x70;  // a blank shows only its background
-            want[static_cast<std::size_t>(y) * w + x] = c;
-        }
+        Cell* row = &want[static_cast<std::size_t>(y) * w];
+        for (int x = 0; x < fw; ++x) row[x] = normalisedCell(frame, x, y, fw, utf8);
     }
+}
+
+bool normaliseCells(const ScreenBuffer& frame, int y, int x0, int x1, bool utf8,
+                    std::vector<Cell>& want) {
+    const int w = frame.size().x;
+    bool changed = false;
+    for (int x = std::max(x0, 0); x < std::min(x1, w); ++x) {
+        const Cell c = normalisedCell(frame, x, y, w, utf8);
+        Cell& old = want[static_cast<std::size_t>(y) * w + x];
+        if (!(old == c)) old = c, changed = true;
+    }
+    return changed;
 }
 
 void mendWideHalves(Picture& pic, int y) {
@@ -510,7 +530,7 @@ void TerminalWriter::resize(Point size) {
     invalidate();
 }
 
-void TerminalWriter::markChangedRows(const ScreenBuffer& frame) {
+bool TerminalWriter::markChangedRows(const ScreenBuffer& frame) {
     const int h = pic_.size.y;
     // After an update the terminal shows the frame whole, so only the rows the views changed
     // since then need looking at: the frame's damage record says which, as long as no frame
@@ -520,8 +540,10 @@ void TerminalWriter::markChangedRows(const ScreenBuffer& frame) {
     damageSeen_ = frame.size() == pic_.size;
     damageSerial_ = frame.damageSerial();
     changedRows_.assign(static_cast<std::size_t>(h), trusted ? 0 : 1);
+    damagedRows_.assign(static_cast<std::size_t>(h), trusted ? 0 : 1);
     if (trusted && frame.anyDamage())
-        for (int y = 0; y < h; ++y) changedRows_[y] = !frame.damaged(y).empty();
+        for (int y = 0; y < h; ++y) damagedRows_[y] = !frame.damaged(y).empty();
+    return trusted;
 }
 
 void TerminalWriter::invalidate() {
@@ -627,8 +649,7 @@ std::string TerminalWriter::update(const ScreenBuffer& frame, const CursorState&
                      cursor.pos.x < pic_.size.x && cursor.pos.y < pic_.size.y;
     std::vector<Cell>& want = want_;
     std::vector<char>& rows = changedRows_;
-    markChangedRows(frame);
-    normaliseFrame(frame, pic_, caps_.utf8, want, rows);
+    const bool trusted = markChangedRows(frame);
     if (!pic_.modesKnown) resetModes(caps_, pic_, marginsAllowed_, out);
     const bool fresh = pictureUnknown_;
     pictureUnknown_ = false;
@@ -636,9 +657,20 @@ std::string TerminalWriter::update(const ScreenBuffer& frame, const CursorState&
         out += caps_.civis;  // hidden before drawing, so it never flickers across the screen
         pic_.cursorVisible = 0;
     }
-    if (!fresh) {  // shifts first; then the cells, with and without a saved cursor
+    // The views' own scrolls first: they say what moved, where the comparison below would
+    // have to search for it.
+    const bool scrolled = trusted && !frame.scrolls().empty();
+    if (scrolled) moveByScrolls(frame, want);
+    normaliseFrame(frame, pic_, caps_.utf8, want, damagedRows_);
+    bool searchRows = true;  // whether rows may have moved that no scroll made on the terminal
+    if (scrolled) {
+        Draw scrolls{caps_, *this, pic_, out, want, &rows};
+        searchRows = !applyScrolls(scrolls, frame, want, marginsAllowed_);
+    }
+    for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = rows[y] || damagedRows_[y];
+    if (!fresh) {  // shifts no scroll covers; then the cells, with and without a saved cursor
         Draw shifts{caps_, *this, pic_, out, want, &rows};
-        shiftRows(shifts, marginsAllowed_);
+        if (searchRows) shiftRows(shifts, marginsAllowed_);
         shiftInRows(shifts, marginsAllowed_);
     }
     const bool canSave = cursor.visible && !caps_.sc.empty() && !caps_.rc.empty();

@@ -87,13 +87,16 @@ private:
     mutable std::vector<Expanded> expanded_ = std::vector<Expanded>(expandedSlots);
     mutable std::string uncached_;
     Picture pic_;
-    // Sets changedRows_ to the rows of `frame` that may differ from the last frame drawn.
-    void markChangedRows(const ScreenBuffer& frame);
+    // Sets damagedRows_ to the rows of `frame` that may differ from the last frame drawn, and
+    // changedRows_ to every row where the damage cannot be trusted (then false), to none where
+    // it can.
+    bool markChangedRows(const ScreenBuffer& frame);
     std::vector<Cell> want_;      // the frame as drawn, normalised, kept from update to update
     bool damageSeen_ = false;     // the terminal shows the frame of damageSerial_ whole
     bool pictureUnknown_ = true;  // every cell unknown: nothing drawn since the invalidation
     std::uint32_t damageSerial_ = 0;
-    std::vector<char> changedRows_;
+    std::vector<char> changedRows_;  // rows where the picture may differ from the frame
+    std::vector<char> damagedRows_;  // rows to normalise again
     bool marginsAllowed_ = false;
 };
 

@@ -17,6 +17,10 @@ constexpr const char* marginsFull =
     "\x1b[s";  // DECSLRM without parameters (only while DECLRMM is set)
 constexpr const char* regionFull = "\x1b[r";  // DECSTBM without parameters: the whole screen
 constexpr const char* attributesOff = "\x1b[0m";
+// After CSI and a count: DECIC and DECDC, columns inserted and deleted at the cursor's column
+// between the margins, within the scroll region.
+constexpr const char* insertColumns = "'}";
+constexpr const char* deleteColumns = "'~";
 }  // namespace seq
 
 // The PC's colour numbers have blue in bit 0 and red in bit 2, ANSI's the other way round; the
@@ -89,11 +93,20 @@ std::string sgr(const Pen& from, bool known, const Pen& to, int colors);
 // Normalises the frame's rows marked in `rows` into `want`; the others keep what they hold.
 void normaliseFrame(const ScreenBuffer& frame, const Picture& pic, bool utf8,
                     std::vector<Cell>& want, const std::vector<char>& rows);
+// Normalises cells [x0, x1) of row y again (a frame of the terminal's size); true if any of
+// them changed.
+bool normaliseCells(const ScreenBuffer& frame, int y, int x0, int x1, bool utf8,
+                    std::vector<Cell>& want);
 // After a shift of cells in the picture, halves of wide characters left alone become unknown.
 void mendWideHalves(Picture& pic, int y);
 
 // Shifts the changed stretches need: insert/delete character in a row, a rectangle scrolled.
 void shiftRows(Draw& d, bool marginsAllowed);
 void shiftInRows(Draw& d, bool marginsAllowed);
+// The scrolls the views announced, on the normalised frame as they moved the frame.
+void moveByScrolls(const ScreenBuffer& frame, std::vector<Cell>& want);
+// Then, with the damaged rows normalised, on the terminal, in order, where each is the cheaper
+// way; rows left to be drawn are marked changed. False if any was left undone.
+bool applyScrolls(Draw& d, const ScreenBuffer& frame, std::vector<Cell>& want, bool marginsAllowed);
 
 }  // namespace platform::writer

@@ -83,7 +83,10 @@ void penForScrolledIn(Draw& d, int from, int to, int left, int right) {
     d.penFor(blank);
 }
 
-void scrollRegion(Draw& d, int top, int bottom, int left, int right, int shift) {
+// Scrolls rows [top, bottom] between columns left and right by `shift` (> 0: up) on the
+// terminal and in the picture; `markRows`: the rows it moved may now differ from the frame.
+void scrollRegion(Draw& d, int top, int bottom, int left, int right, int shift,
+                  bool markRows = true) {
     const TerminalCaps& c = d.caps;
     const int w = d.pic.size.x;
     if (left > 0 || right < w - 1)
@@ -112,14 +115,21 @@ void scrollRegion(Draw& d, int top, int bottom, int left, int right, int shift) 
         d.out += byCount;
     }
     const Cell fill = scrolledIn(d);
-    std::vector<Cell> old = d.pic.cells;
+    const auto rowAt = [&](int y) {
+        return d.pic.cells.begin() + static_cast<std::ptrdiff_t>(y) * w + left;
+    };
+    const int width = right - left + 1;
+    if (shift > 0)
+        for (int y = top; y <= bottom - shift; ++y)
+            std::copy(rowAt(y + shift), rowAt(y + shift) + width, rowAt(y));
+    else
+        for (int y = bottom; y >= top - shift; --y)
+            std::copy(rowAt(y + shift), rowAt(y + shift) + width, rowAt(y));
     for (int y = top; y <= bottom; ++y) {
         const int from = y + shift;
-        for (int x = left; x <= right; ++x)
-            d.pic.at(x, y) =
-                from >= top && from <= bottom ? old[static_cast<std::size_t>(from) * w + x] : fill;
+        if (from < top || from > bottom) std::fill(rowAt(y), rowAt(y) + width, fill);
         mendWideHalves(d.pic, y);
-        if (d.changed) (*d.changed)[y] = 1;  // rows the views left alone have moved
+        if (d.changed && markRows) (*d.changed)[y] = 1;  // rows the views left alone have moved
     }
 }
 
@@ -261,7 +271,7 @@ std::size_t applyRowShift(Draw& d, int y, int x0, RowShift s, bool marginsAllowe
                           d.pic.cells.begin() + static_cast<std::ptrdiff_t>(y + 1) * w);
     for (int x = x0; x <= s.right; ++x) {
         const int from = x - s.n;
-        d.pic.at(x, y) = from >= x0 && from <= s.right ? row[from] : Cell{unknownCh, 0, {}};
+        d.pic.at(x, y) = from >= x0 && from <= s.right ? row[from] : scrolledIn(d);
     }
     mendWideHalves(d.pic, y);
     return setup;
@@ -349,6 +359,270 @@ void shiftInRows(Draw& d, bool marginsAllowed) {
         }
         if (best.n != 0) applyRowShift(d, y, x0, best, marginsAllowed);
     }
+}
+
+namespace {
+
+int utf8Length(char32_t ch) { return ch < 0x80 ? 1 : ch < 0x800 ? 2 : ch < 0x10000 ? 3 : 4; }
+
+// What printing a cell takes at least: its text (a wide character's right half comes with its
+// left).
+int cellBytes(const Cell& c) {
+    if (isTail(c)) return 0;
+    int n = utf8Length(c.ch);
+    for (char32_t m : c.marks)
+        if (m) n += utf8Length(m);
+    return n;
+}
+
+// What mending row y in [x0, x1) costs at least where `shown(x)` is what the terminal shows:
+// for each stretch of wrong cells, an address to reach it and the cells' text; counted until
+// it passes `enough`.
+template <class Shown>
+int mendCost(const Draw& d, int y, int x0, int x1, Shown shown, int enough = 1 << 30) {
+    int n = 0;
+    bool inStretch = false;
+    for (int x = x0; x < x1 && n <= enough; ++x) {
+        const Cell& c = d.wanted(x, y);
+        if (c == shown(x)) {
+            inStretch = false;
+            continue;
+        }
+        if (!inStretch) n += static_cast<int>(d.param(d.caps.cup, y, x).size());
+        inStretch = true;
+        n += cellBytes(c);
+    }
+    return n;
+}
+
+int wrongBytes(const Draw& d, int y, int x0, int x1, int enough) {
+    return mendCost(
+        d, y, x0, x1, [&](int x) -> const Cell& { return d.pic.at(x, y); }, enough);
+}
+
+// How much more mending [x0, x1) of row y costs if the picture's row `from` stood there.
+int movedLoss(const Draw& d, int y, int from, int x0, int x1) {
+    return mendCost(d, y, x0, x1, [&](int x) -> const Cell& { return d.pic.at(x, from); }) -
+           wrongBytes(d, y, x0, x1, 1 << 30);
+}
+
+// The same move the screen buffer made, on the normalised frame.
+void moveWanted(std::vector<Cell>& want, int w, const Rect& r, Point delta) {
+    const int width = r.width();
+    const auto rowAt = [&](int y) {
+        return want.begin() + static_cast<std::ptrdiff_t>(y) * w + r.a.x;
+    };
+    if (delta.y < 0)
+        for (int y = r.a.y; y < r.b.y + delta.y; ++y)
+            std::copy(rowAt(y - delta.y), rowAt(y - delta.y) + width, rowAt(y));
+    else if (delta.y > 0)
+        for (int y = r.b.y - 1; y >= r.a.y + delta.y; --y)
+            std::copy(rowAt(y - delta.y), rowAt(y - delta.y) + width, rowAt(y));
+    else
+        for (int y = r.a.y; y < r.b.y; ++y) {
+            auto c = rowAt(y);
+            if (delta.x < 0)
+                std::copy(c - delta.x, c + width, c);
+            else
+                std::copy_backward(c, c + width - delta.x, c + width);
+        }
+}
+
+std::size_t regionCost(const Draw& d, int top, int bottom) {
+    const bool full = top == 0 && bottom == d.pic.size.y - 1;
+    if (full ? d.pic.bottom < 0 : d.pic.top == top && d.pic.bottom == bottom) return 0;
+    return d.param(d.caps.csr, top, bottom).size();
+}
+
+std::size_t marginsCost(const Draw& d, int left, int right) {
+    if (left == 0 && right == d.pic.size.x - 1)
+        return d.pic.marginsOn && d.pic.right >= 0 ? std::string_view(seq::marginsFull).size() : 0;
+    if (d.pic.marginsOn && d.pic.left == left && d.pic.right == right) return 0;
+    return (d.pic.marginsOn ? 0 : std::string_view(seq::marginsModeOn).size()) + 8;
+}
+
+// Rows [top, bottom] scrolled by `shift` (> 0: up): the region, the margins and the scroll.
+std::size_t rowScrollCost(const Draw& d, int top, int bottom, int left, int right, int shift) {
+    const int n = shift > 0 ? shift : -shift;
+    const TerminalCaps& c = d.caps;
+    const std::string& index = shift > 0 ? c.ind : c.ri;
+    const std::string& many = shift > 0 ? c.indn : c.rin;
+    std::size_t scroll = many.empty() ? ~std::size_t{0} : d.param(many, n).size();
+    if (!index.empty())
+        scroll = std::min(scroll,
+                          d.param(c.cup, shift > 0 ? bottom : top, left).size() + n * index.size());
+    return regionCost(d, top, bottom) + marginsCost(d, left, right) + scroll;
+}
+
+// Columns of rows [top, bottom] between left and right moved by dx (DECIC / DECDC).
+std::size_t columnScrollCost(const Draw& d, int top, int bottom, int left, int right, int dx) {
+    const int n = dx > 0 ? dx : -dx;
+    return regionCost(d, top, bottom) + marginsCost(d, left, right) +
+           d.param(d.caps.cup, top, left).size() + 4 + std::to_string(n).size();
+}
+
+void scrollColumns(Draw& d, const Rect& r, int dx) {
+    const int w = d.pic.size.x;
+    if (r.a.x > 0 || r.b.x < w)
+        setMargins(d, r.a.x, r.b.x - 1);
+    else
+        fullWidth(d);
+    setRegion(d, r.a.y, r.b.y - 1);
+    penForScrolledIn(d, r.a.y, r.b.y - 1, dx < 0 ? r.b.x + dx : r.a.x,
+                     dx < 0 ? r.b.x - 1 : r.a.x + dx - 1);
+    d.goTo(r.a.x, r.a.y);
+    const int n = dx > 0 ? dx : -dx;
+    d.out += std::string(seq::csi) + (n == 1 ? std::string() : std::to_string(n)) +
+             (dx > 0 ? seq::insertColumns : seq::deleteColumns);
+    const Cell fill = scrolledIn(d);
+    for (int y = r.a.y; y < r.b.y; ++y) {
+        Cell* c = &d.pic.at(r.a.x, y);
+        const int width = r.width();
+        if (dx < 0) {
+            std::copy(c + n, c + width, c);
+            std::fill(c + width - n, c + width, fill);
+        } else {
+            std::copy_backward(c, c + width - n, c + width);
+            std::fill(c, c + n, fill);
+        }
+        mendWideHalves(d.pic, y);
+    }
+}
+
+// A vertical scroll of the views: the cheapest way the terminal can make it, if any is cheaper
+// than printing what it moves; false where the rows are left to be drawn.
+bool scrollRowsOf(Draw& d, const Rect& r, int dy, bool marginsAllowed) {
+    const TerminalCaps& c = d.caps;
+    if (c.csr.empty() || (dy < 0 ? c.indn.empty() && c.ind.empty() : c.rin.empty() && c.ri.empty()))
+        return false;
+    const int w = d.pic.size.x, shift = -dy;
+    const int top = r.a.y, bottom = r.b.y - 1;
+    const int movedTop = shift > 0 ? top : top + dy,
+              movedBottom = shift > 0 ? bottom - shift : bottom;
+    // The other cells of the rows a full-width scroll moves.
+    int outside = 0;
+    if (r.a.x > 0 || r.b.x < w)
+        for (int y = movedTop; y <= movedBottom; ++y)
+            outside += movedLoss(d, y, y + shift, 0, r.a.x) + movedLoss(d, y, y + shift, r.b.x, w);
+    const bool exact = marginsAllowed || (r.a.x == 0 && r.b.x == w);
+    const std::size_t exactCost =
+        exact ? rowScrollCost(d, top, bottom, r.a.x, r.b.x - 1, shift) : ~std::size_t{0};
+    const std::size_t fullCost = r.a.x == 0 && r.b.x == w
+                                     ? exactCost
+                                     : rowScrollCost(d, top, bottom, 0, w - 1, shift) +
+                                           static_cast<std::size_t>(std::max(outside, 0));
+    // The rows it brings in come blank, where the terminal erases in the current background.
+    const int n = shift > 0 ? shift : -shift;
+    const int inTop = shift > 0 ? bottom - n + 1 : top;
+    const bool blanks = c.bce && c.colors > 0;
+    const Cell unknown{unknownCh, 0, {}};
+    const auto broughtIn = [&](int x0, int x1) {
+        int loss = 0;
+        for (int y = inTop; y < inTop + n; ++y)
+            loss += mendCost(d, y, x0, x1,
+                             [&](int x) -> const Cell& {
+                                 const Cell& want = d.wanted(x, y);
+                                 return blanks && isBlank(want) ? want : unknown;
+                             }) -
+                    wrongBytes(d, y, x0, x1, 1 << 30);
+        return loss;
+    };
+    const int inside = broughtIn(r.a.x, r.b.x);
+    const int beside = r.a.x > 0 || r.b.x < w ? broughtIn(0, r.a.x) + broughtIn(r.b.x, w) : 0;
+    const auto plus = [](std::size_t cost, int loss) {
+        return cost == ~std::size_t{0}
+                   ? cost
+                   : static_cast<std::size_t>(std::max<long>(0, static_cast<long>(cost) + loss));
+    };
+    const std::size_t exactTotal = plus(exactCost, inside);
+    const std::size_t fullTotal =
+        r.a.x == 0 && r.b.x == w ? exactTotal : plus(fullCost, inside + beside);
+    const std::size_t cost = std::min(exactTotal, fullTotal);
+    int gain = 0;
+    for (int y = movedTop; y <= movedBottom && gain <= static_cast<int>(cost); ++y)
+        gain += wrongBytes(d, y, r.a.x, r.b.x, static_cast<int>(cost) - gain);
+    if (static_cast<std::size_t>(gain) <= cost) return false;
+    if (exactTotal <= fullTotal) {
+        scrollRegion(d, top, bottom, r.a.x, r.b.x - 1, shift, false);
+        return true;
+    }
+    scrollRegion(d, top, bottom, 0, w - 1, shift, false);
+    for (int y = top; y <= bottom; ++y) (*d.changed)[y] = 1;  // the cells beside it moved too
+    return true;
+}
+
+// A horizontal scroll of the views: with margins by DECDC/DECIC over the area; without, row by
+// row by a pair of character shifts, where each pays. Returns false where every row is left to
+// be drawn.
+bool scrollColumnsOf(Draw& d, const Rect& r, int dx, bool marginsAllowed) {
+    const TerminalCaps& c = d.caps;
+    const int n = dx > 0 ? dx : -dx;
+    const int keptFrom = dx < 0 ? r.a.x : r.a.x + n, keptTo = dx < 0 ? r.b.x - n : r.b.x;
+    if (marginsAllowed && !c.csr.empty()) {
+        const std::size_t cost = columnScrollCost(d, r.a.y, r.b.y - 1, r.a.x, r.b.x - 1, dx);
+        int gain = 0;
+        for (int y = r.a.y; y < r.b.y && gain <= static_cast<int>(cost); ++y)
+            gain += wrongBytes(d, y, keptFrom, keptTo, static_cast<int>(cost) - gain);
+        if (static_cast<std::size_t>(gain) <= cost) return false;
+        scrollColumns(d, r, dx);
+        return true;
+    }
+    if (dx > 0 ? c.ich.empty() && c.ich1.empty() : c.dch.empty() && c.dch1.empty()) return false;
+    const int w = d.pic.size.x;
+    const std::size_t op = std::max(c.dch1.size(), c.ich1.size()) + 3;
+    bool any = false;
+    for (int y = r.a.y; y < r.b.y; ++y) {
+        const std::size_t cost = (d.param(c.cup, y, r.a.x).size() + op) * (r.b.x < w ? 2 : 1);
+        if (static_cast<std::size_t>(wrongBytes(d, y, keptFrom, keptTo, static_cast<int>(cost))) <=
+            cost) {
+            (*d.changed)[y] = 1;
+            continue;
+        }
+        if (d.pic.bottom >= 0) setRegion(d, 0, d.pic.size.y - 1);
+        penForScrolledIn(d, y, y, dx < 0 ? r.b.x + dx : r.a.x, dx < 0 ? r.b.x - 1 : r.a.x + dx - 1);
+        applyRowShift(d, y, r.a.x, RowShift{dx, r.b.x - 1}, false);
+        any = true;
+    }
+    return any;
+}
+
+}  // namespace
+
+void moveByScrolls(const ScreenBuffer& frame, std::vector<Cell>& want) {
+    for (const ScreenBuffer::Scroll& s : frame.scrolls())
+        moveWanted(want, frame.size().x, s.area, s.delta);
+}
+
+bool applyScrolls(Draw& d, const ScreenBuffer& frame, std::vector<Cell>& want,
+                  bool marginsAllowed) {
+    bool all = true;
+    std::vector<char>& rows = *d.changed;
+    // Cells at the areas' edges stand beside new neighbours: a wide character's half there may
+    // show otherwise now.
+    for (const ScreenBuffer::Scroll& s : frame.scrolls())
+        for (int y = s.area.a.y; y < s.area.b.y; ++y)
+            if (normaliseCells(frame, y, s.area.a.x - 1, s.area.a.x + 1, d.caps.utf8, want) |
+                normaliseCells(frame, y, s.area.b.x - 1, s.area.b.x + 1, d.caps.utf8, want))
+                rows[y] = 1;
+    for (const ScreenBuffer::Scroll& s : frame.scrolls()) {
+        const Rect& r = s.area;
+        if (s.delta.y != 0) {
+            // The rows still to look at move with the cells.
+            const std::vector<char> before(rows.begin() + r.a.y, rows.begin() + r.b.y);
+            if (scrollRowsOf(d, r, s.delta.y, marginsAllowed)) {
+                for (int y = r.a.y; y < r.b.y; ++y) {
+                    const int from = y - s.delta.y;
+                    rows[y] = rows[y] || from < r.a.y || from >= r.b.y || before[from - r.a.y];
+                }
+                continue;
+            }
+        } else if (scrollColumnsOf(d, r, s.delta.x, marginsAllowed)) {
+            continue;
+        }
+        for (int y = r.a.y; y < r.b.y; ++y) rows[y] = 1;
+        all = false;
+    }
+    return all;
 }
 
 }  // namespace platform::writer

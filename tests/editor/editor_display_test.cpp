@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "editor/commands.h"
 #include "editor/position_indicator.h"
@@ -152,6 +154,23 @@ TEST_F(DisplayTest, AnEditWithoutALineBreakRedrawsOneRow) {
     EXPECT_EQ(row(2), "cond                          ");
 }
 
+// Deleting to a line's end (or a word, or the line) with a selection shown leaves the
+// selection; its highlight goes from every row it covered.
+TEST_F(DisplayTest, ADeletionBesideASelectionTakesItsHighlightAway) {
+    for (const char* keys : {"Ctrl+Q Y", "Ctrl+T", "Ctrl+Y", "Ctrl+Q H"}) {
+        SCOPED_TRACE(keys);
+        e->setSelection(0, e->textLength, false);
+        e->deleteSelection();
+        show("first\r\nsecond\r\nthird");
+        e->setSelection(2, 12, false);  // the cursor on the second line
+        program->flushScreen();
+        ASSERT_EQ(attrs(0), ".." + std::string(width - 2, '#'));
+        backend.keys(keys);
+        program->run();
+        for (int r = 0; r < 3; ++r) EXPECT_EQ(attrs(r), std::string(width, '.')) << r;
+    }
+}
+
 TEST_F(DisplayTest, CursorMovesDrawNoText) {
     show("one\r\ntwo\r\nthree");
     e->setSelection(5, 5, false);
@@ -218,6 +237,33 @@ TEST_F(DisplayTest, ScrollingAndTheScrollBars) {
     e->setSelection(e->moveLines(e->cursorOffset, 6), e->moveLines(e->cursorOffset, 6), false);
     e->keepCursorInView(false);
     EXPECT_EQ(e->scrollOffset.y, 36 - height + 1);
+}
+
+// The text scrolled by rows or columns since it was last drawn is announced to the screen
+// (in screen coordinates), so the terminal may move it; a move both ways is not.
+TEST_F(DisplayTest, ScrollsAreAnnouncedToTheScreen) {
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+        text += "line " + std::to_string(i) + " " + std::string(40, 'x') + "\r\n";
+    show(text);
+    const Rect area(left, top, left + width, top + height);
+    struct Case {
+        int x, y;
+        std::vector<platform::ScreenBuffer::Scroll> scrolls;
+    } cases[] = {
+        {0, 1, {{area, {0, -1}}}},
+        {0, 4, {{area, {0, -3}}}},
+        {2, 4, {{area, {-2, 0}}}},
+        {1, 4, {{area, {1, 0}}}},
+        {0, 0, {}},  // both ways
+    };
+    for (const Case& c : cases) {
+        e->scrollTo(c.x, c.y);
+        EXPECT_EQ(program->screen().scrolls(), c.scrolls) << c.x << "," << c.y;
+        program->flushScreen();
+        const std::string line = "line " + std::to_string(c.y) + " " + std::string(40, 'x');
+        EXPECT_EQ(row(0), line.substr(static_cast<std::size_t>(c.x), width));
+    }
 }
 
 TEST_F(DisplayTest, ShortTextKeepsTheViewAtTheTop) {

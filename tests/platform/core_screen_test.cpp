@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/desktop.h"
 #include "platform/headless_backend.h"
@@ -182,6 +184,77 @@ TEST(Damage, RecordsTheColumnsThatChangedSinceTheLastClear) {
     EXPECT_TRUE(s.damaged(1).empty());
     s.resize({4, 2});
     EXPECT_EQ(s.damaged(1), (Span{0, 4}));
+}
+
+std::string rowOf(const ScreenBuffer& s, int y) {
+    std::string r;
+    for (int x = 0; x < s.size().x; ++x) r += static_cast<char>(s.at(x, y).ch);
+    return r;
+}
+
+void fillRows(ScreenBuffer& s, const std::vector<std::string>& rows) {
+    for (int y = 0; y < static_cast<int>(rows.size()); ++y)
+        for (int x = 0; x < static_cast<int>(rows[y].size()); ++x)
+            s.put(x, y, Cell{static_cast<char32_t>(rows[y][x]), 0x07});
+}
+
+// A scroll moves the area's cells as the view's contents moved, leaves what it uncovered
+// damaged until it is drawn, carries the damage from before along, and is kept for the writer.
+TEST(Damage, AScrollMovesTheCellsAndTheDamageAndIsKept) {
+    ScreenBuffer s({6, 5});
+    fillRows(s, {"abcdef", "ghijkl", "mnopqr", "stuvwx", "yz0123"});
+    s.clearDamage();
+    s.put(2, 2, Cell{'*', 0x07});  // damage before the scroll, inside the area
+    s.scroll(Rect(1, 1, 5, 4), {0, -1});
+    EXPECT_EQ(rowOf(s, 1), "gn*pql");
+    EXPECT_EQ(rowOf(s, 2), "mtuvwr");
+    EXPECT_EQ(rowOf(s, 3), "stuvwx") << "what it left behind stays until drawn";
+    EXPECT_EQ(s.damaged(1), (Span{2, 3})) << "the damage moved up with its cell";
+    EXPECT_EQ(s.damaged(3), (Span{1, 5}));
+    EXPECT_TRUE(s.damaged(0).empty());
+    EXPECT_TRUE(s.damaged(4).empty());
+    ASSERT_EQ(s.scrolls().size(), 1u);
+    EXPECT_EQ(s.scrolls()[0], (ScreenBuffer::Scroll{Rect(1, 1, 5, 4), {0, -1}}));
+    s.clearDamage();
+    EXPECT_TRUE(s.scrolls().empty());
+
+    s.scroll(Rect(0, 0, 6, 2), {2, 0});  // columns to the right
+    EXPECT_EQ(rowOf(s, 0), "ababcd");
+    EXPECT_EQ(rowOf(s, 1), "gngn*p");
+    EXPECT_EQ(s.damaged(0), (Span{0, 2}));
+    s.scroll(Rect(0, 0, 6, 5), {0, 5});  // nothing of it stays: damaged, no scroll kept
+    EXPECT_EQ(s.scrolls().size(), 1u);
+    for (int y = 0; y < 5; ++y) EXPECT_EQ(s.damaged(y), (Span{0, 6}));
+}
+
+TEST(Damage, ScrollsBeyondTheLimitAreForgottenAndTheirAreasDamaged) {
+    ScreenBuffer s({8, 4});
+    s.clearDamage();
+    for (std::size_t i = 0; i < ScreenBuffer::maxScrolls; ++i) s.scroll(Rect(0, 0, 4, 4), {0, 1});
+    EXPECT_TRUE(s.damaged(1).x1 <= 4);
+    s.scroll(Rect(4, 0, 8, 2), {0, -1});
+    ASSERT_EQ(s.scrolls().size(), 1u);
+    EXPECT_EQ(s.scrolls()[0].area, Rect(4, 0, 8, 2));
+    for (int y = 0; y < 4; ++y) EXPECT_EQ(s.damaged(y).x0, 0) << "the forgotten area is damaged";
+}
+
+// A view that scrolls tells the screen only where nothing covers it: no sibling in front, no
+// shadow, no clipping.
+TEST_F(Screen, AScrolledViewIsAnnouncedOnlyWhereNothingCoversIt) {
+    threeBoxes();
+    c->drawViewScrolled({0, -1});  // c sticks out of the screen
+    EXPECT_TRUE(app->screen().scrolls().empty());
+    app->flushScreen();
+    a->drawViewScrolled({0, 1});  // b and its shadow lie over a
+    EXPECT_TRUE(app->screen().scrolls().empty());
+    app->flushScreen();
+    b->drawViewScrolled({-1, 0});
+    ASSERT_EQ(app->screen().scrolls().size(), 1u);
+    EXPECT_EQ(app->screen().scrolls()[0].area, Rect(5, 3, 14, 7))
+        << "in the screen's coordinates (the desktop starts on row 1)";
+    app->flushScreen();
+    EXPECT_EQ(term.byteAt(5, 3), 'b');
+    EXPECT_EQ(term.byteAt(13, 6), 'b');
 }
 
 }  // namespace

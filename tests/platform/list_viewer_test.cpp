@@ -152,4 +152,49 @@ TEST_F(ListTest, AnEmptyListTakesKeysWithoutSelecting) {
     EXPECT_TRUE(selected.empty());
 }
 
+// The headless screen, with the scrolls announced before each flush kept.
+class ScrollRecorder : public HeadlessBackend {
+public:
+    using HeadlessBackend::HeadlessBackend;
+    void flush(const ScreenBuffer& screen, const CursorState& cursor) override {
+        scrolls.insert(scrolls.end(), screen.scrolls().begin(), screen.scrolls().end());
+        HeadlessBackend::flush(screen, cursor);
+    }
+    std::vector<ScreenBuffer::Scroll> scrolls;
+};
+
+// A list that scrolls tells the screen by how much: rows in one column, whole columns in
+// several (screen rows 3-7, columns 2-21).
+TEST(ListScrolls, AreAnnouncedAsTheItemsMove) {
+    struct Case {
+        int columns;
+        const char* keys;
+        std::vector<ScreenBuffer::Scroll> scrolls;
+    };
+    const Rect area(2, 3, 22, 8);
+    const Case cases[] = {
+        {1, "Down Down Down Down", {}},
+        {1, "Down Down Down Down Down Down", {{area, {0, -1}}, {area, {0, -1}}}},
+        {1, "PgDn PgDn Up Up Up Up Up", {{area, {0, -1}}, {area, {0, 1}}}},  // not by a page
+        {2, "Right Down Down Down Down Down", {{area, {-11, 0}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        ScrollRecorder term{{80, 25}};
+        Program app{term};
+        auto* d = new ListDialog(20, c.columns);
+        std::string firstRow, topName;
+        term.then([&] { term.scrolls.clear(); })
+            .keys(c.keys)
+            .then([&] {
+                for (int x = 3; x < 8; ++x) firstRow += static_cast<char>(term.byteAt(x, 3));
+                topName = d->list->getText(d->list->topItem, 10).substr(0, 5);
+            })
+            .keys("Esc");
+        app.executeDialog(d, nullptr);
+        EXPECT_EQ(term.scrolls, c.scrolls);
+        EXPECT_EQ(firstRow, topName) << "the list as drawn after its scrolls";
+    }
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 #include "terminal_caps.h"
 
 #include "../support/vterm_model.h"
@@ -48,9 +49,13 @@ std::string checkFrame(const Model& m, const ScreenBuffer& f, const CursorState&
 struct Window {
     Rect r;
     std::vector<std::u32string> lines;
-    int top = 0, line = 0, col = 0;
+    int top = 0, left = 0, line = 0, col = 0;
+    Rect text() const { return {{r.a.x + 1, r.a.y + 1}, {r.b.x - 1, r.b.y - 1}}; }
 };
 
+// Frames are composed apart and then written into the frame cell by cell, as views write
+// them, so the frame's damage record names what changed; a window that scrolls says so, as
+// views do (and now and then a scroll is announced that did not happen, which must not show).
 class Scene {
 public:
     explicit Scene(unsigned seed, Point size) : rng_(seed), size_(size) {
@@ -60,12 +65,18 @@ public:
 
     void step() {
         Window& w = windows_.back();
-        switch (pick(14)) {
+        switch (pick(15)) {
             case 0:
             case 1:
             case 2:
-            case 3: typeChar(w); break;
-            case 4: deleteChar(w); break;
+            case 3:
+                typeChar(w);
+                follow(w);
+                break;
+            case 4:
+                deleteChar(w);
+                follow(w);
+                break;
             case 5:
             case 6:
                 w.line = std::clamp(w.line + (pick(2) ? 1 : -1), 0,
@@ -87,12 +98,33 @@ public:
                 blockCursor_ = !blockCursor_;
                 if (pick(4) == 0) cursorShown_ = !cursorShown_;
                 break;
+            case 13:
+                if (pick(3) == 0) {  // a scroll that did not happen
+                    const int x = pick(size_.x), y = pick(size_.y);
+                    pending_.push_back({Rect(x, y, x + 1 + pick(size_.x), y + 1 + pick(size_.y)),
+                                        pick(2) ? Point{pick(9) - 4, 0} : Point{0, pick(9) - 4}});
+                } else {  // along the line, past the window's edges
+                    w.col = std::max(0, w.col + (pick(2) ? 1 : -1) * (1 + pick(30)));
+                    follow(w);
+                }
+                break;
             default: splash_ = pick(3) == 0 ? 0 : 1 + pick(40); break;
         }
     }
 
-    void render(ScreenBuffer& s, CursorState& cur) const {
+    void render(ScreenBuffer& out, CursorState& cur) {
+        if (!(out.size() == size_)) out.resize(size_), pending_.clear();
+        for (const ScreenBuffer::Scroll& p : pending_) out.scroll(p.area, p.delta);
+        pending_.clear();
+        ScreenBuffer& s = composed_;
         s.resize(size_);
+        compose(s, cur);
+        for (int y = 0; y < size_.y; ++y)
+            for (int x = 0; x < size_.x; ++x) out.put(x, y, s.at(x, y));
+    }
+
+private:
+    void compose(ScreenBuffer& s, CursorState& cur) const {
         const int W = size_.x, H = size_.y;
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) s.at(x, y) = byteCell(0xB1, 0x71);
@@ -122,7 +154,6 @@ public:
         if (cur.visible) cur.block = blockCursor_, cur.visible = cursorShown_;
     }
 
-private:
     int pick(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
     char32_t randomChar() {
         int k = pick(40);
@@ -147,10 +178,15 @@ private:
         windows_.push_back(w);
     }
     void follow(Window& w) {
-        const int rows = w.r.b.y - w.r.a.y - 2;
+        const int rows = w.r.b.y - w.r.a.y - 2, cols = w.r.b.x - w.r.a.x - 2;
+        const Point was{w.left, w.top};
         if (w.line < w.top) w.top = w.line;
         if (w.line >= w.top + rows) w.top = w.line - rows + 1;
         w.col = std::min(w.col, static_cast<int>(w.lines[w.line].size()));
+        if (w.col < w.left) w.left = w.col;
+        if (w.col >= w.left + cols) w.left = w.col - cols + 1;
+        if (!(was == Point{w.left, w.top}))
+            pending_.push_back({w.text(), {was.x - w.left, was.y - w.top}});
     }
     void typeChar(Window& w) {
         std::u32string& l = w.lines[w.line];
@@ -172,22 +208,30 @@ private:
     void shade(ScreenBuffer& s, int x, int y) const {
         if (x >= 0 && y >= 0 && x < size_.x && y < size_.y) s.at(x, y).attr = 0x08;
     }
-    // Text from x on, wide characters taking two cells; returns the column after it.
+    // Text from x on, its first `skip` cells left out, wide characters taking two cells (a
+    // blank where an end cuts one); returns the column after it.
     int put(ScreenBuffer& s, int x, int y, std::u32string_view text, std::uint8_t attr,
-            int limit = 1 << 20) const {
+            int limit = 1 << 20, int skip = 0) const {
+        const int start = x;
+        x -= skip;
         for (char32_t ch : text) {
-            if (wcwidth(static_cast<wchar_t>(ch)) == 0) {
-                if (x > 0 && x <= limit && x - 1 < size_.x && y >= 0 && y < size_.y)
+            const int width = charWidth(ch);
+            if (width == 0) {
+                if (x > start && x > 0 && x <= limit && x - 1 < size_.x && y >= 0 && y < size_.y)
                     s.at(x - 1, y).marks[0] = ch;
                 continue;
             }
             if (x >= limit) break;
-            set(s, x, y, {ch, attr});
-            if (wcwidth(static_cast<wchar_t>(ch)) == 2) {
-                if (x + 1 < limit) set(s, x + 1, y, {wideTail, attr});
-                ++x;
+            if (x + width <= start) {
+                x += width;
+                continue;
             }
-            ++x;
+            if (x < start || x + width > limit)
+                set(s, std::max(x, start), y, {U' ', attr});  // cut by an end
+            else
+                set(s, x, y, {ch, attr});
+            if (width == 2 && x + 1 < limit && x >= start) set(s, x + 1, y, {wideTail, attr});
+            x += width;
         }
         return x;
     }
@@ -203,17 +247,20 @@ private:
         for (int y = w.r.a.y + 1; y < w.r.b.y - 1; ++y) set(s, w.r.b.x - 1, y, {U'▒', 0x31});
         const int rows = w.r.b.y - w.r.a.y - 2;
         for (int i = 0; i < rows && w.top + i < static_cast<int>(w.lines.size()); ++i)
-            put(s, w.r.a.x + 1, w.r.a.y + 1 + i, w.lines[w.top + i], 0x1E, w.r.b.x - 1);
+            put(s, w.r.a.x + 1, w.r.a.y + 1 + i, w.lines[w.top + i], 0x1E, w.r.b.x - 1, w.left);
         std::u32string pos;
         for (char c : std::to_string(w.line + 1) + ":" + std::to_string(w.col + 1))
             pos += static_cast<char32_t>(c);
         put(s, w.r.a.x + 2, w.r.b.y - 1, pos, frame);
-        if (active) cur = {{w.r.a.x + 1 + w.col, w.r.a.y + 1 + w.line - w.top}, true, false};
+        if (active)
+            cur = {{w.r.a.x + 1 + w.col - w.left, w.r.a.y + 1 + w.line - w.top}, true, false};
     }
 
     std::mt19937 rng_;
     Point size_;
     std::vector<Window> windows_;
+    std::vector<ScreenBuffer::Scroll> pending_;  // announced for the next frame
+    ScreenBuffer composed_;
     bool dialog_ = false, blockCursor_ = false, cursorShown_ = true;
     int splash_ = 0;
 };
@@ -267,6 +314,7 @@ TEST_P(WriterAgainstModel, EveryFrameShowsExactly) {
                 last = frame.size();
             }
             const std::string bytes = writer.update(frame, cursor);
+            frame.clearDamage();
             model.feed(bytes);
             if (std::getenv("LORAPAD_DEBUG_STEPS"))
                 std::printf("step %d: %s cursor %d,%d want %d,%d vis %d\n", i,
@@ -291,14 +339,21 @@ INSTANTIATE_TEST_SUITE_P(Terminals, WriterAgainstModel,
                          [](const auto& test) { return std::string(test.param.name); });
 
 // An 80x25 editor as lorapad shows it: menu bar, a zoomed window with its frame, scroll bar and
-// position indicator, the status line.
+// position indicator, the status line. Its text scrolls as the editor's does, and says so.
 struct Editor {
     std::vector<std::string> lines = std::vector<std::string>(300);
-    int top = 0, line = 0, col = 0;
+    int top = 0, left = 0, line = 0, col = 0;
     bool arrows =
         false;  // the scroll bar's arrows on the first and last text rows, as lorapad has them
-    void render(ScreenBuffer& s, CursorState& cur) const {
-        s.resize({80, 25});
+    Point drawn{-1, -1};  // left and top when last drawn
+    static constexpr int textColumns = 78;
+
+    void follow() {
+        if (col < left) left = col;
+        if (col >= left + textColumns) left = col - textColumns + 1;
+    }
+    void render(ScreenBuffer& out, CursorState& cur) {
+        ScreenBuffer s({80, 25});
         for (int x = 0; x < 80; ++x) s.at(x, 0) = {U' ', 0x70}, s.at(x, 24) = {U' ', 0x70};
         for (int y = 1; y < 24; ++y)
             for (int x = 0; x < 80; ++x)
@@ -313,12 +368,20 @@ struct Editor {
             for (int y = 2; y < 23; ++y) s.at(79, y) = {y == 2 + top * 20 / n ? U'■' : U'▒', 0x31};
         }
         for (int i = 0; i < 21; ++i)
-            for (int x = 0; x < 78 && x < static_cast<int>(lines[top + i].size()); ++x)
-                s.at(1 + x, 2 + i) = {static_cast<char32_t>(lines[top + i][x]), 0x1E};
+            for (int x = 0; x < textColumns && left + x < static_cast<int>(lines[top + i].size());
+                 ++x)
+                s.at(1 + x, 2 + i) = {static_cast<char32_t>(lines[top + i][left + x]), 0x1E};
         const std::string pos = std::to_string(line + 1) + ":" + std::to_string(col + 1);
         for (std::size_t i = 0; i < pos.size(); ++i)
             s.at(static_cast<int>(3 + i), 23) = {static_cast<char32_t>(pos[i]), 0x1F};
-        cur = {{1 + col, 2 + line - top}, true, false};
+        cur = {{1 + col - left, 2 + line - top}, true, false};
+        if (!(out.size() == s.size()))
+            out.resize(s.size());
+        else if (drawn.x >= 0)
+            out.scroll(Rect(1, 2, 1 + textColumns, 23), {drawn.x - left, drawn.y - top});
+        drawn = {left, top};
+        for (int y = 0; y < 25; ++y)
+            for (int x = 0; x < 80; ++x) out.put(x, y, s.at(x, y));
     }
 };
 
@@ -340,11 +403,13 @@ Measured measure(const Config& cfg, Editor ed, int steps, Change change) {
     CursorState cursor;
     ed.render(frame, cursor);
     model.feed(writer.update(frame, cursor));
+    frame.clearDamage();
     std::size_t total = 0;
     for (int i = 0; i < steps; ++i) {
         change(ed);
         ed.render(frame, cursor);
         const std::string bytes = writer.update(frame, cursor);
+        frame.clearDamage();
         total += bytes.size();
         if (std::getenv("LORAPAD_SHOW_BYTES")) std::printf("  %s\n", printable(bytes).c_str());
         model.feed(bytes);
@@ -395,6 +460,17 @@ TEST(WriterBytes, TypingScrollingAndPaging) {
     }
     Editor wordsAtBottom = words;
     wordsAtBottom.line = 20;
+    // A line of words made 70 long, the cursor at its end: typing goes on past the right edge,
+    // and the text scrolls one column per key.
+    Editor longLine = words;
+    longLine.lines[0] += " juniper kettle";
+    longLine.lines[0].resize(70);
+    longLine.col = 70;
+    const auto typeAtCursor = [](Editor& e) {
+        e.lines[e.line].insert(static_cast<std::size_t>(e.col), 1, 'a' + e.col % 26);
+        ++e.col;
+        e.follow();
+    };
     struct Case {
         const char* what;
         Editor start;
@@ -409,6 +485,7 @@ TEST(WriterBytes, TypingScrollingAndPaging) {
         {"typing at the start of a line of words", words, typeFront, 10, 24, 38},
         {"a Down that scrolls a file of words", wordsAtBottom, down, 200, 90, 150},
         {"PgDn through a file of words", words, pgDn, 20, 65 * 20, 65 * 20},
+        {"typing past the right edge", longLine, typeAtCursor, 47, 45, 480},
     };
     for (const Case& c : cases) {
         for (bool margins : {true, false}) {

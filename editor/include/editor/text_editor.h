@@ -223,6 +223,7 @@ public:
     std::uint16_t cursorOffset = 0;
     TextPoint cursorPosition;  // column (tabs expanded) and line of the cursor
     TextPoint scrollOffset;    // first visible column and line
+    TextPoint drawnOffset;     // scrollOffset when the text was last drawn
     TextPoint extent;          // x: columnLimit; y: the number of lines
     std::int16_t cachedLine = 0;
     std::uint16_t cachedLineStart = 0;

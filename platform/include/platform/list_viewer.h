@@ -51,6 +51,9 @@ protected:
 
 private:
     void updateBars();
+    // How far the items moved since the view last drew them: rows, or whole columns.
+    Point scrolledSinceDrawn() const;
+    int drawnTop_ = 0;  // topItem when the items were last drawn
 };
 
 // A ListViewer of strings. It exchanges no dialog data.

@@ -78,6 +78,21 @@ public:
     bool anyDamage() const { return anyDamage_; }
     std::uint32_t damageSerial() const { return damageSerial_; }
     void clearDamage();
+
+    // A view's contents moved: the cells of `area` move by `delta` (rows or columns, not both),
+    // the view redraws the whole area next, and the writer may move them on the terminal too.
+    // What the move leaves behind counts as damaged until it is drawn, damage from before moves
+    // along, and the move is kept (in order) for the writer among the scrolls below.
+    void scroll(const Rect& area, Point delta);
+    struct Scroll {
+        Rect area;
+        Point delta;
+        friend bool operator==(const Scroll&, const Scroll&) = default;
+    };
+    // The scrolls since the damage was last cleared, oldest first.
+    const std::vector<Scroll>& scrolls() const { return scrolls_; }
+    // More scrolls between two frames are forgotten (their areas damaged whole).
+    static constexpr std::size_t maxScrolls = 8;
     void damage(int y, int x0, int x1) {
         Span& d = damage_[static_cast<std::size_t>(y)];
         if (d.empty())
@@ -91,7 +106,12 @@ private:
     std::size_t index(int x, int y) const { return static_cast<std::size_t>(y) * size_.x + x; }
     Point size_;
     std::vector<Cell> cells_;
+    void damageArea(const Rect& r) {
+        for (int y = r.a.y; y < r.b.y; ++y) damage(y, r.a.x, r.b.x);
+    }
     std::vector<Span> damage_;
+    std::vector<Span> movedDamage_;  // scratch for scroll()
+    std::vector<Scroll> scrolls_;
     bool anyDamage_ = false;
     std::uint32_t damageSerial_ = 0;
     std::size_t written_ = 0;

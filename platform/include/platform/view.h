@@ -78,6 +78,10 @@ public:
     // Drawing.
     virtual void draw();
     void drawView();  // draws when exposed and places the cursor
+    // drawView for a view whose contents moved by `delta` (rows or columns) since it last drew,
+    // as text does when it scrolls: where nothing covers the view, the screen is told, so the
+    // terminal may move what it shows instead of being sent it again.
+    void drawViewScrolled(Point delta);
     void writeBuf(int x, int y, int w, int h, const Cell* cells);     // w cells per row
     void writeLine(int x, int y, int w, int h, const DrawBuffer& b);  // the same row h times
     void writeChar(int x, int y, std::uint8_t ch, std::uint8_t attr, int count);
