@@ -330,15 +330,23 @@ void Program::updateCursor() { cursorDirty_ = true; }
 
 CursorState Program::computeCursor() {
     CursorState c;
-    View* v = this;
-    while (auto* g = dynamic_cast<Group*>(v)) {
-        if (!g->current) break;
-        v = g->current;
+    // An open menu or a held status-line entry has the focus; otherwise the end of the chain.
+    View* v = nullptr;
+    const auto& subs = subviews();
+    for (auto it = subs.rbegin(); it != subs.rend() && !v; ++it)
+        if (((*it)->state & stateVisible) && (*it)->holdsFocus()) v = *it;
+    const bool held = v != nullptr;
+    if (!held) {
+        v = this;
+        while (auto* g = dynamic_cast<Group*>(v)) {
+            if (!g->current) break;
+            v = g->current;
+        }
     }
-    if (v && (v->state & stateCursorVisible) && (v->state & stateFocused) && v->exposed() &&
-        cellShows(v, v->cursor)) {
+    if (!v->exposed() || !cellShows(v, v->cursor)) return c;
+    c.pos = v->makeGlobal(v->cursor);
+    if (!held && (v->state & stateCursorVisible) && (v->state & stateFocused)) {
         c.visible = true;
-        c.pos = v->makeGlobal(v->cursor);
         c.block = (v->state & stateCursorInsert) != 0;
     }
     return c;
