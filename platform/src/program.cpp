@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <csignal>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/commands.h"
 #include "platform/desktop.h"
@@ -352,10 +353,16 @@ CursorState Program::computeCursor() {
     return c;
 }
 
+void Program::setTerminalClipboard(std::string text) {
+    backend_.setClipboard(std::move(text));
+    clipboardPending_ = true;
+}
+
 void Program::flushScreen() {
     CursorState c = computeCursor();
     cursorDirty_ = false;
-    if (screen_.written() == 0 && c == lastCursor_) return;
+    if (screen_.written() == 0 && c == lastCursor_ && !clipboardPending_) return;
+    clipboardPending_ = false;
     backend_.flush(screen_, c);
     screen_.resetWritten();
     lastCursor_ = c;
