@@ -139,8 +139,8 @@ void TerminalBackend::start() {
     enter_ = terminfoString("smcup") + terminfoString("smkx");
     leave_ = terminfoString("rmkx") + terminfoString("rmcup");
     cursorReset_ = terminfoString("Se");
-    if (cursorReset_.empty() && !writer_.caps().cursorShape.empty())
-        cursorReset_ = writer_.caps().param(writer_.caps().cursorShape, 0, 0);
+    if (cursorReset_.empty() && writer_.caps().has(Cap::cursorShape))
+        cursorReset_ = writer_.caps().param(writer_.caps()[Cap::cursorShape], 0, 0);
     if (std::string be = terminfoString("BE"); !be.empty()) pasteOn_ = be;
     if (std::string bd = terminfoString("BD"); !bd.empty()) pasteOff_ = bd;
     clipboardCap_ = terminfoString("Ms");
@@ -187,7 +187,7 @@ void TerminalBackend::releaseTerminal() {
     bytes += pasteOff_;
     if (writer_.marginsAllowed()) bytes += marginsOff;
     bytes += cursorReset_;
-    bytes += writer_.caps().cnorm;
+    bytes += writer_.caps()[Cap::cnorm];
     bytes += leave_;
     send(bytes);
     tcsetattr(opt_.inputFd, TCSADRAIN, &saved_);

@@ -1,6 +1,7 @@
 #include "terminal_caps.h"
 
 #include <cstring>
+#include <iterator>
 
 #include <term.h>
 
@@ -64,30 +65,21 @@ bool terminfoFlag(const char* name) { return tigetflag(name) == 1; }
 
 TerminalCaps terminalCaps(bool utf8, bool noColor) {
     TerminalCaps c;
-    struct {
-        std::string TerminalCaps::*field;
-        const char* name;
-    } strings[] = {
-        {&TerminalCaps::cup, "cup"},     {&TerminalCaps::hpa, "hpa"},
-        {&TerminalCaps::vpa, "vpa"},     {&TerminalCaps::cub, "cub"},
-        {&TerminalCaps::cuf, "cuf"},     {&TerminalCaps::cuu, "cuu"},
-        {&TerminalCaps::cud, "cud"},     {&TerminalCaps::cub1, "cub1"},
-        {&TerminalCaps::cuf1, "cuf1"},   {&TerminalCaps::cuu1, "cuu1"},
-        {&TerminalCaps::cud1, "cud1"},   {&TerminalCaps::cr, "cr"},
-        {&TerminalCaps::el, "el"},       {&TerminalCaps::ech, "ech"},
-        {&TerminalCaps::ich, "ich"},     {&TerminalCaps::ich1, "ich1"},
-        {&TerminalCaps::dch, "dch"},     {&TerminalCaps::dch1, "dch1"},
-        {&TerminalCaps::csr, "csr"},     {&TerminalCaps::ind, "ind"},
-        {&TerminalCaps::ri, "ri"},       {&TerminalCaps::indn, "indn"},
-        {&TerminalCaps::rin, "rin"},     {&TerminalCaps::sc, "sc"},
-        {&TerminalCaps::rc, "rc"},       {&TerminalCaps::clear, "clear"},
-        {&TerminalCaps::civis, "civis"}, {&TerminalCaps::cnorm, "cnorm"},
-        {&TerminalCaps::cvvis, "cvvis"}, {&TerminalCaps::cursorShape, "Ss"},
+    // The terminfo name of each, in the order of Cap.
+    static constexpr const char* names[] = {
+        "cup",  "hpa", "vpa", "cub", "cuf",   "cuu",   "cud",   "cub1",  "cuf1", "cuu1", "cud1",
+        "cr",   "el",  "ech", "ich", "ich1",  "dch",   "dch1",  "rep",   "csr",  "ind",  "ri",
+        "indn", "rin", "sc",  "rc",  "clear", "civis", "cnorm", "cvvis", "Ss",
     };
-    for (const auto& s : strings) c.*s.field = terminfoString(s.name);
+    static_assert(std::size(names) == capCount);
+    for (std::size_t i = 0; i < capCount; ++i) c.strings[i] = terminfoString(names[i]);
     c.bce = terminfoFlag("bce");
     c.autoMargin = terminfoFlag("am");
     c.eatsNewline = terminfoFlag("xenl");
+    // DECRC puts back the rendition DECSC saved with the cursor.
+    c.restoreKeepsPen = c[Cap::sc] ==
+                        "\x1b"
+                        "7";
     const int colors = terminfoNumber("colors");
     c.colors = noColor ? 0 : colors >= 16 ? 16 : colors >= 8 ? 8 : 0;
     c.utf8 = utf8;

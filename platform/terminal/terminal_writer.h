@@ -2,103 +2,80 @@
 // The terminal writer: from what the terminal shows now and the next frame, the bytes that turn
 // one into the other, chosen by cost. A pure function over its own picture of the terminal: no
 // I/O, no globals; the backend writes what it returns.
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/screen.h"
 
 namespace platform {
 
+namespace writer {
+struct State;
+}
+
+// The terminfo string capabilities the writer (and the backend, for the cursor's modes) use.
+// clang-format off
+enum class Cap : std::uint8_t {
+    // cursor motion
+    cup, hpa, vpa, cub, cuf, cuu, cud, cub1, cuf1, cuu1, cud1, cr,
+    // cells
+    el, ech, ich, ich1, dch, dch1, rep,
+    // scrolling
+    csr, ind, ri, indn, rin,
+    // the cursor and the screen
+    sc, rc, clear, civis, cnorm, cvvis,
+    cursorShape,  // Ss
+    count
+};
+// clang-format on
+inline constexpr std::size_t capCount = static_cast<std::size_t>(Cap::count);
+
 // What the terminal can do, from its terminfo description (padding already removed). An empty
 // string is a capability the terminal lacks. `param` expands a parameterised string (tparm).
 struct TerminalCaps {
-    std::string cup, hpa, vpa, cub, cuf, cuu, cud, cub1, cuf1, cuu1, cud1, cr;
-    std::string el, ech, ich, ich1, dch, dch1, csr, ind, ri, indn, rin, sc, rc, clear;
-    std::string civis, cnorm, cvvis, cursorShape;  // cursorShape: Ss
-    bool bce = false;                              // erased cells take the current background
-    bool autoMargin = true;                        // am
-    bool eatsNewline = true;  // xenl: writing the last column leaves the wrap pending
-    int colors = 0;           // 0 monochrome, 8 (bright foregrounds bold), 16 or more
-    bool utf8 = true;         // otherwise ASCII look-alikes
+    std::array<std::string, capCount> strings;
+    const std::string& operator[](Cap c) const { return strings[static_cast<std::size_t>(c)]; }
+    std::string& operator[](Cap c) { return strings[static_cast<std::size_t>(c)]; }
+    bool has(Cap c) const { return !(*this)[c].empty(); }
+    bool bce = false;              // erased cells take the current background
+    bool autoMargin = true;        // am
+    bool eatsNewline = true;       // xenl: writing the last column leaves the wrap pending
+    int colors = 0;                // 0 monochrome, 8 (bright foregrounds bold), 16 or more
+    bool utf8 = true;              // otherwise ASCII look-alikes
+    bool restoreKeepsPen = false;  // rc puts back the rendition sc saved (DECSC and DECRC)
     std::string (*param)(const std::string& cap, int p1, int p2) = nullptr;
 };
 
 class TerminalWriter {
 public:
     explicit TerminalWriter(TerminalCaps caps);
+    ~TerminalWriter();
+    TerminalWriter(TerminalWriter&&) noexcept;
+    TerminalWriter& operator=(TerminalWriter&&) noexcept;
 
     // The terminal's size; its contents count as unknown afterwards.
     void resize(Point size);
     // The terminal's contents, cursor and modes are unknown (a redraw, a resume).
     void invalidate();
     // The terminal has said it has left and right margins (DECLRMM): they may be used.
-    void allowMargins(bool on) { marginsAllowed_ = on; }
-    bool marginsAllowed() const { return marginsAllowed_; }
+    void allowMargins(bool on);
+    bool marginsAllowed() const;
 
-    // The bytes that make the terminal show `frame` with `cursor`. A hidden cursor on the screen
-    // is moved to its place as well; off the screen it stays where the drawing leaves it.
-    std::string update(const ScreenBuffer& frame, const CursorState& cursor);
+    // The bytes that make the terminal show `frame` with `cursor`, valid until the next call.
+    // Only the rows the frame's damage record names are looked at, and the scrolls it keeps
+    // are made on the terminal where that is cheaper. A hidden cursor on the screen is moved
+    // to its place as well; off the screen it stays where the drawing leaves it.
+    const std::string& update(const ScreenBuffer& frame, const CursorState& cursor);
     // The bytes that undo the writer's own modes (margins, scroll region, attributes) before
     // the terminal is handed back; the picture becomes unknown.
     std::string release();
 
-    const TerminalCaps& caps() const { return caps_; }
-    // A capability expanded with its parameters, remembered: tparm is slow and the same moves
-    // recur. The bytes stay valid until the next call.
-    const std::string& param(const std::string& cap, int p1, int p2) const;
-
-    // The SGR rendition of a PC attribute byte, as the writer sends it.
-    struct Pen {
-        std::int8_t fg = -1, bg = -1;  // ANSI colour numbers; -1 the terminal's default
-        bool bold = false, dim = false, blink = false, reverse = false;
-        friend bool operator==(const Pen&, const Pen&) = default;
-    };
-    Pen penOf(std::uint8_t attr) const;
-
-    // Internal state, public for the helpers in the implementation files.
-    struct Picture {
-        Point size;
-        std::vector<Cell> cells;
-        int cx = -1, cy = -1;  // the cursor; -1 unknown (also a pending wrap)
-        int wrapRow = -1;      // with cx -1: the row whose last column left a wrap pending
-        Pen pen;
-        bool penKnown = false;
-        bool marginsOn = false;    // DECLRMM set
-        int left = 0, right = -1;  // the left and right margins; right -1: the full width
-        int top = 0,
-            bottom = -1;  // the scroll region, kept between updates; bottom -1: the full height
-        bool modesKnown = false;  // margins and region as above (not after invalidate)
-        int cursorVisible = -1, cursorBlock = -1;  // -1 unknown
-        void loseCursor() { cx = cy = wrapRow = -1; }
-        Cell& at(int x, int y) { return cells[static_cast<std::size_t>(y) * size.x + x]; }
-        const Cell& at(int x, int y) const {
-            return cells[static_cast<std::size_t>(y) * size.x + x];
-        }
-    };
+    const TerminalCaps& caps() const;
 
 private:
-    struct Expanded {
-        int field = -1;  // the capability's offset in caps_
-        int p1 = 0, p2 = 0;
-        std::string bytes;
-    };
-    TerminalCaps caps_;
-    static constexpr std::size_t expandedSlots = 512;  // a power of two
-    mutable std::vector<Expanded> expanded_ = std::vector<Expanded>(expandedSlots);
-    mutable std::string uncached_;
-    Picture pic_;
-    // Sets damagedRows_ to the rows of `frame` that may differ from the last frame drawn, and
-    // changedRows_ to every row where the damage cannot be trusted (then false), to none where
-    // it can.
-    bool markChangedRows(const ScreenBuffer& frame);
-    std::vector<Cell> want_;      // the frame as drawn, normalised, kept from update to update
-    bool damageSeen_ = false;     // the terminal shows the frame of damageSerial_ whole
-    bool pictureUnknown_ = true;  // every cell unknown: nothing drawn since the invalidation
-    std::uint32_t damageSerial_ = 0;
-    std::vector<char> changedRows_;  // rows where the picture may differ from the frame
-    std::vector<char> damagedRows_;  // rows to normalise again
-    bool marginsAllowed_ = false;
+    std::unique_ptr<writer::State> state_;
 };
 
 }  // namespace platform

@@ -1,5 +1,12 @@
 #pragma once
-// Shared by the writer's implementation files: the drawing context and its building blocks.
+// Shared by the writer's implementation files, one per phase of an update: the cost model,
+// the capabilities with their parameters (params), cursor motion (moves), the rendition (pen),
+// the cells (cells) and the scrolls (scrolls); terminal_writer.cpp runs them in order.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -7,21 +14,36 @@
 
 namespace platform::writer {
 
-// Every sequence the writer sends that terminfo does not describe, in one place.
-namespace seq {
-constexpr const char* csi = "\x1b[";
-constexpr const char* sgrEnd = "m";  // SGR: CSI Ps ; Ps ... m, foreground and background together
-constexpr const char* marginsModeOn = "\x1b[?69h";   // DECLRMM: left and right margins may be set
-constexpr const char* marginsModeOff = "\x1b[?69l";  // resets the margins too
-constexpr const char* marginsFull =
-    "\x1b[s";  // DECSLRM without parameters (only while DECLRMM is set)
-constexpr const char* regionFull = "\x1b[r";  // DECSTBM without parameters: the whole screen
-constexpr const char* attributesOff = "\x1b[0m";
-// After CSI and a count: DECIC and DECDC, columns inserted and deleted at the cursor's column
-// between the margins, within the scroll region.
-constexpr const char* insertColumns = "'}";
-constexpr const char* deleteColumns = "'~";
-}  // namespace seq
+// ---------------------------------------------------------------------------------------------
+// The cost model. Every choice is between ways of reaching the same screen, each costed in the
+// bytes it sends; `cheapest` takes the least, and of equals the first offered. Ways that are not
+// open cost `never`.
+
+constexpr std::size_t never = std::numeric_limits<std::size_t>::max();
+
+inline std::size_t cheapest(std::initializer_list<std::size_t> costs) {
+    std::size_t best = 0, i = 0, least = never;
+    for (std::size_t c : costs) {
+        if (c < least) least = c, best = i;
+        ++i;
+    }
+    return best;
+}
+
+inline std::size_t plus(std::size_t a, std::size_t b) {
+    return a == never || b == never ? never : a + b;
+}
+
+// Limits on the effort, not on the bytes:
+// Up to this many changed stretches are ordered by what reaching each costs; more are drawn row
+// by row (ordering is quadratic, and a screen that changed that much is drawn whole anyway).
+constexpr std::size_t greedyRuns = 32;
+// Shifts inside a row are looked for up to this many cells either way: a typed or deleted
+// character moves a row by one, a wide one by two.
+constexpr int rowShiftReach = 4;
+// A search for rows that moved starts at this many changed rows: one or two are a line typed in
+// and the position indicator, never a scroll.
+constexpr int searchFromRows = 3;
 
 // The PC's colour numbers have blue in bit 0 and red in bit 2, ANSI's the other way round; the
 // table is its own inverse.
@@ -31,82 +53,250 @@ constexpr int swapRedBlue[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr char32_t unknownCh = 0xFFFFFFFF;
 inline bool isBlank(const Cell& c) { return c.ch == U' ' && c.marks[0] == 0; }
 inline bool isTail(const Cell& c) { return c.ch == wideTail; }
+// The left half of a wide character, in the normalised frame or the picture (where a left half
+// is always followed by its right one).
 bool isLead(const Cell& c);
 
-using Picture = TerminalWriter::Picture;
-using Pen = TerminalWriter::Pen;
+inline int utf8Length(char32_t ch) { return ch < 0x80 ? 1 : ch < 0x800 ? 2 : ch < 0x10000 ? 3 : 4; }
+// What printing a cell takes at least: its text (a wide character's right half comes with its
+// left).
+inline std::size_t cellBytes(const Cell& c) {
+    if (isTail(c)) return 0;
+    std::size_t n = static_cast<std::size_t>(utf8Length(c.ch));
+    for (char32_t m : c.marks)
+        if (m) n += static_cast<std::size_t>(utf8Length(m));
+    return n;
+}
+void appendCellText(std::string& out, const Cell& c);
+
+// ---------------------------------------------------------------------------------------------
+// Capabilities with parameters (params.cpp).
+
+// The parameterised capabilities compiled once: the forms descriptions use (literal bytes and
+// parameters as decimals or characters, after %i and constant sums) are costed by arithmetic
+// and written directly; any other form is expanded by the terminfo library and remembered.
+class Params {
+public:
+    explicit Params(const TerminalCaps& caps);
+    // The bytes `cap` takes with these parameters; `never` where the terminal lacks it.
+    std::size_t cost(Cap cap, int p1, int p2 = 0) const;
+    void append(std::string& out, Cap cap, int p1, int p2 = 0) const;
+    // REP after a character of any length: the bytes that repeat it n times more, where the
+    // description's rep prints its character first (`never` otherwise).
+    std::size_t repeatCost(int n) const;
+    void appendRepeat(std::string& out, int n) const;
+
+private:
+    struct Piece {
+        enum Kind : std::uint8_t { text, decimal, character } kind = text;
+        std::uint8_t param = 0;  // 0: p1, 1: p2
+        int add = 0;
+        std::uint16_t from = 0, length = 0;  // text: its bytes in the capability
+    };
+    struct Compiled {
+        bool ok = false;
+        std::vector<Piece> pieces;
+    };
+    std::size_t costOf(const Compiled& c, const std::string& cap, int p1, int p2,
+                       std::size_t firstPiece = 0) const;
+    void appendOf(std::string& out, const Compiled& c, const std::string& cap, int p1, int p2,
+                  std::size_t firstPiece = 0) const;
+    const std::string& expanded(Cap cap, int p1, int p2) const;
+    const TerminalCaps& caps_;
+    std::array<Compiled, capCount> compiled_;
+    struct Expanded {
+        int cap = -1, p1 = 0, p2 = 0;
+        std::string bytes;
+    };
+    static constexpr std::size_t expandedSlots = 64;  // a power of two
+    mutable std::vector<Expanded> expanded_ = std::vector<Expanded>(expandedSlots);
+};
+
+// ---------------------------------------------------------------------------------------------
+// What the writer knows of the terminal.
+
+// The SGR rendition of a PC attribute byte, as the writer sends it.
+struct Pen {
+    std::int8_t fg = -1, bg = -1;  // ANSI colour numbers; -1 the terminal's default
+    bool bold = false, dim = false, blink = false, reverse = false;
+    friend bool operator==(const Pen&, const Pen&) = default;
+};
+
+struct Picture {
+    Point size;
+    std::vector<Cell> cells;
+    int cx = -1, cy = -1;  // the cursor; -1 unknown (also a pending wrap)
+    int wrapRow = -1;      // with cx -1: the row whose last column left a wrap pending
+    Pen pen;
+    bool penKnown = false;
+    bool marginsOn = false;    // DECLRMM set
+    int left = 0, right = -1;  // the left and right margins; right -1: the full width
+    int top = 0, bottom = -1;  // the scroll region, kept between updates; -1: the full height
+    bool modesKnown = false;   // margins and region as above (not after invalidate)
+    int cursorVisible = -1, cursorBlock = -1;  // -1 unknown
+    void loseCursor() { cx = cy = wrapRow = -1; }
+    Cell& at(int x, int y) { return cells[static_cast<std::size_t>(y) * size.x + x]; }
+    const Cell& at(int x, int y) const { return cells[static_cast<std::size_t>(y) * size.x + x]; }
+};
 
 // A stretch of changed cells in a row: [x, end).
 struct Run {
     int y, x, end;
 };
 
+// Everything the writer keeps from update to update.
+struct State {
+    explicit State(TerminalCaps c) : caps(std::move(c)), params(caps) {}
+    const TerminalCaps caps;
+    const Params params;  // over caps
+    Picture pic;
+    std::vector<Cell> want;         // the frame as drawn, normalised
+    std::vector<char> changedRows;  // rows where the picture may differ anywhere
+    std::vector<Span> damaged;      // where else it may: the damage, a cell wider each way
+    std::vector<Run> runs;
+    std::vector<char> differs;  // scratch for a row's changed cells
+    std::string out;
+    bool marginsAllowed = false;
+    bool damageSeen = false;     // the terminal shows the frame of damageSerial whole
+    bool pictureUnknown = true;  // every cell unknown: nothing drawn since the invalidation
+    std::uint32_t damageSerial = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
 // One update being drawn: the picture it changes and the bytes so far.
 struct Draw {
     const TerminalCaps& caps;
-    const TerminalWriter& writer;
+    const Params& params;
     Picture& pic;
     std::string& out;
     const std::vector<Cell>& want;  // the normalised frame over the whole terminal
-    // Rows that may differ between the picture and the frame; null: any row may.
-    std::vector<char>* changed = nullptr;
-    bool rowMayDiffer(int y) const { return !changed || (*changed)[y]; }
-    // A save of the cursor (sc) made where the drawing passes the final cursor position. When
-    // deferred, only its place in `out` is kept: it is put in at the end if it pays.
-    int saveX = -1, saveY = -1;
-    bool saved = false, deferSave = false;
-    std::size_t saveAt = 0;
-    Pen savedPen{};
-    bool savedKnown = false;
+    std::vector<char>& changed;     // rows that may differ between the picture and the frame
+    State& state;
 
     const Cell& wanted(int x, int y) const {
         return want[static_cast<std::size_t>(y) * pic.size.x + x];
     }
-    const std::string& param(const std::string& cap, int a, int b = 0) const;
-    // The cheapest bytes that move the cursor to (x, y), without sending them.
-    std::string moveTo(int x, int y) const;
-    std::string moveFrom(int fx, int fy, int x, int y) const;  // as from the cursor at (fx, fy)
-    bool relativeMove(int fx, int fy, int x, int y, bool crAllowed, std::string& move) const;
+    // The columns of row y where the picture may differ from the frame.
+    Span span(int y) const { return changed[y] ? Span{0, pic.size.x} : state.damaged[y]; }
+    void markRow(int y) { changed[y] = 1; }
+    std::size_t cost(Cap cap, int p1, int p2 = 0) const { return params.cost(cap, p1, p2); }
+    void send(Cap cap, int p1, int p2 = 0) { params.append(out, cap, p1, p2); }
+    void send(Cap cap) { out += caps[cap]; }
+    std::size_t length(Cap cap) const { return caps.has(cap) ? caps[cap].size() : never; }
+
+    // moves.cpp: the cheapest way from (fx, fy) to (x, y) (fx < 0: from where the picture
+    // leaves the cursor), and going there.
+    std::size_t moveCost(int x, int y) const;
+    std::size_t moveCostFrom(int fx, int fy, int x, int y) const;
+    void goTo(int x, int y);
     // Relative moves between the two rows (columns) stay clear of the region's (margins') edges.
     bool rowsFree(int from, int to) const;
     bool columnsFree(int from, int to) const;
-    void offerSave();
-    void goTo(int x, int y);
-    // Changes the rendition to the attribute's, or only its background for a blank.
-    void penFor(const Cell& c);
-    std::string penChange(const Pen& to) const;
-    void setPen(const Pen& to);
-    bool penFits(const Cell& c) const;  // printing `c` needs no change of rendition
     // The column where printing leaves a pending wrap, for the cursor at x.
     int wrapColumn(int x) const;
-    void printCell(int x, int y);
-    void drawRow(int y);
-    void rowRuns(int y, std::vector<Run>& runs) const;
+
+    // pen.cpp
+    Pen penOf(std::uint8_t attr) const;
+    std::size_t penChangeCost(const Pen& to) const {
+        return penChangeCost(pic.pen, pic.penKnown, to);
+    }
+    std::size_t penChangeCost(const Pen& from, bool known, const Pen& to) const;
+    void setPen(const Pen& to);
+    bool penFits(const Cell& c) const;  // printing `c` needs no change of rendition
+    // Changes the rendition to the attribute's, or only its background for a blank.
+    void penFor(const Cell& c);
+
+    // cells.cpp
+    void rowRuns(int y, std::vector<Run>& runs);
     void drawRun(const Run& r);
     std::size_t reachCost(const Run& r) const;  // the bytes to start drawing it
+    void printCell(int x, int y);
     bool eraseRest(int x, int y);  // EL, when the rest of the row is blanks of one background
     int eraseRun(int x, int y, int end);  // ECH over blanks; the first column after them, or x
-    std::string cellText(const Cell& c) const;
+    // What mending row y in [x0, x1) costs at least where `shown(x)` is what the terminal
+    // shows: per stretch of wrong cells a way to reach it, its rendition and its text; counted
+    // until it passes `enough`.
+    template <class Shown>
+    std::size_t mendCost(int y, int x0, int x1, Shown shown, std::size_t enough = never) const;
+    std::size_t mendCost(int y, int x0, int x1, std::size_t enough = never) const;
+
+    // The passing save: the cursor saved (sc) where the drawing passes its final place, put in
+    // at the end only if restoring it there is cheaper than moving.
+    int saveX = -1, saveY = -1;
+    bool saved = false;
+    std::size_t saveAt = 0;
+    Pen savedPen{};
+    bool savedKnown = false;
+    void offerSave();
 };
 
-std::string sgr(const Pen& from, bool known, const Pen& to, int colors);
-// Normalises the frame's rows marked in `rows` into `want`; the others keep what they hold.
+// SGR from one rendition (known or not) to another, appended; the bytes it takes.
+void appendSgr(std::string& out, const Pen& from, bool known, const Pen& to, int colors);
+std::size_t sgrCost(const Pen& from, bool known, const Pen& to, int colors);
+
+// cells.cpp: the frame as the terminal can show it. Normalises the columns `spans` name into
+// `want`; the others keep what they hold.
 void normaliseFrame(const ScreenBuffer& frame, const Picture& pic, bool utf8,
-                    std::vector<Cell>& want, const std::vector<char>& rows);
+                    std::vector<Cell>& want, const std::vector<Span>& spans);
 // Normalises cells [x0, x1) of row y again (a frame of the terminal's size); true if any of
 // them changed.
 bool normaliseCells(const ScreenBuffer& frame, int y, int x0, int x1, bool utf8,
                     std::vector<Cell>& want);
-// After a shift of cells in the picture, halves of wide characters left alone become unknown.
-void mendWideHalves(Picture& pic, int y);
+// After a shift of cells in the picture, halves of wide characters left alone become unknown;
+// true if there were any.
+bool mendWideHalves(Picture& pic, int y);
+// What cells a scroll or a shift brings in show: blanks in the current background where the
+// terminal erases in it, otherwise nothing known.
+Cell broughtIn(const Draw& d);
 
-// Shifts the changed stretches need: insert/delete character in a row, a rectangle scrolled.
-void shiftRows(Draw& d, bool marginsAllowed);
-void shiftInRows(Draw& d, bool marginsAllowed);
-// The scrolls the views announced, on the normalised frame as they moved the frame.
+// scrolls.cpp: the scrolls the views announced, on the normalised frame as they moved the frame.
 void moveByScrolls(const ScreenBuffer& frame, std::vector<Cell>& want);
 // Then, with the damaged rows normalised, on the terminal, in order, where each is the cheaper
 // way; rows left to be drawn are marked changed. False if any was left undone.
-bool applyScrolls(Draw& d, const ScreenBuffer& frame, std::vector<Cell>& want, bool marginsAllowed);
+bool applyScrolls(Draw& d, const ScreenBuffer& frame, std::vector<Cell>& want);
+// Rows that moved without a scroll announced, found by comparison: made a scroll of a region.
+void findMovedRows(Draw& d);
+// Stretches of a row moved sideways: insert or delete characters.
+void shiftInRows(Draw& d);
+
+template <class Shown>
+std::size_t Draw::mendCost(int y, int x0, int x1, Shown shown, std::size_t enough) const {
+    std::size_t n = 0;
+    int stretchEnd = -1;  // the column after the last wrong cell
+    Pen pen = pic.pen;
+    bool known = pic.penKnown;
+    int attr = -1;  // the attribute `pen` is for, -1 none
+    for (int x = x0; x < x1 && n <= enough; ++x) {
+        const Cell& c = wanted(x, y);
+        if (c == shown(x)) continue;
+        if (stretchEnd < 0) {
+            n = plus(n, cost(Cap::cup, y, x));
+        } else if (stretchEnd != x) {
+            // Across the right cells between: printed again in the same pen, or moved over.
+            const int k = x - stretchEnd;
+            std::size_t over = std::min({cost(Cap::hpa, x), cost(Cap::cuf, k),
+                                         caps.has(Cap::cuf1) ? k * caps[Cap::cuf1].size() : never});
+            std::size_t again = 0;
+            for (int i = stretchEnd; i < x && again < over; ++i) {
+                const Cell& between = wanted(i, y);
+                again = between.attr == attr && !isTail(between) && !isLead(between)
+                            ? again + cellBytes(between)
+                            : never;
+            }
+            n = plus(n, std::min(again, over));
+        }
+        if (c.attr != attr) {
+            const Pen to = penOf(c.attr);
+            // A blank needs only its background.
+            if (!(known && isBlank(c) && pen.bg == to.bg && pen.reverse == to.reverse)) {
+                n = plus(n, penChangeCost(pen, known, to));
+                pen = to, known = true, attr = c.attr;
+            }
+        }
+        n = plus(n, cellBytes(c));
+        stretchEnd = x + 1;
+    }
+    return n;
+}
 
 }  // namespace platform::writer

@@ -43,7 +43,7 @@ public:
         releaseTerminalDescription();
         writer_->resize(size);
         writer_->allowMargins(t.margins);
-        shownAs_ = {writer_->caps().colors, true, !writer_->caps().civis.empty()};
+        shownAs_ = {writer_->caps().colors, true, writer_->caps().has(Cap::civis)};
     }
     void flush(const ScreenBuffer& screen, const CursorState& cursor) override {
         HeadlessBackend::flush(screen, cursor);

@@ -42,7 +42,7 @@ using Model = test_support::VtermModel;
 std::string checkFrame(const Model& m, const ScreenBuffer& f, const CursorState& cur,
                        const Config& cfg, const TerminalCaps& caps) {
     return test_support::differenceFromFrame(m, f, cur,
-                                             {caps.colors, cfg.utf8, !caps.civis.empty()});
+                                             {caps.colors, cfg.utf8, caps.has(Cap::civis)});
 }
 
 // A desktop of overlapping editor windows and dialogs, changed by random user actions.

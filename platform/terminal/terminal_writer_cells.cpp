@@ -1,0 +1,270 @@
+// The cells: the frame as the terminal can show it, the stretches that differ, and printing or
+// erasing them, each by the cheapest way.
+#include <algorithm>
+
+#include "platform/cp437.h"
+#include "platform/utf8.h"
+#include "terminal_writer_internal.h"
+#include "terminal_writer_sequences.h"
+
+namespace platform::writer {
+
+namespace {
+
+// The box-drawing, block and shade characters the views' frames, bars and desktop are made of
+// take one cell each, as everything below the combining marks does: known without asking.
+bool narrow(char32_t ch) { return ch < 0x300 || (ch >= 0x2500 && ch < 0x25FD); }
+int widthOf(char32_t ch) { return narrow(ch) ? 1 : charWidth(ch); }
+// Nothing below U+1100 is wide.
+bool wide(char32_t ch) { return ch >= 0x1100 && widthOf(ch) == 2; }
+
+// A frame's cell as the terminal can show it: what it cannot show becomes a blank or '?', a
+// wide character without its right half a blank, and a blank keeps only its background.
+Cell normalisedCell(const ScreenBuffer& frame, int x, int y, int fw, bool utf8) {
+    Cell c = frame.at(x, y);
+    if (c.ch >= 0x20 && c.ch < 0x7F && c.marks[0] == 0 && c.marks[1] == 0) {
+        if (c.ch == U' ') c.attr &= 0x70;  // printable ASCII shows as it is
+        return c;
+    }
+    const bool tailNext = x + 1 < fw && frame.at(x + 1, y).ch == wideTail;
+    if (c.ch == wideTail) {
+        const Cell& before = x > 0 ? frame.at(x - 1, y) : c;
+        const bool leadBefore =
+            x > 0 && before.ch != wideTail && isPrintable(before.ch) && wide(before.ch);
+        c.ch = utf8 && leadBefore ? wideTail : U' ';
+        c.marks = {};
+    } else if (!isPrintable(c.ch)) {
+        c.ch = U' ', c.marks = {};
+    } else if (!utf8) {
+        c.ch = static_cast<unsigned char>(unicodeToAscii(c.ch));
+        if (!isPrintable(c.ch)) c.ch = U'?';
+        c.marks = {};
+    } else {
+        const int width = widthOf(c.ch);
+        if (width == 0 || (width == 2 && !tailNext)) c.ch = U' ', c.marks = {};
+        for (char32_t& m : c.marks)
+            if (m != 0 && (!isPrintable(m) || charWidth(m) != 0)) m = 0;
+        if (c.marks[0] == 0) c.marks[1] = 0;
+    }
+    if (isBlank(c)) c.attr &= 0x70;  // a blank shows only its background
+    return c;
+}
+
+}  // namespace
+
+bool isLead(const Cell& c) { return c.ch != wideTail && c.ch != unknownCh && wide(c.ch); }
+
+void appendCellText(std::string& out, const Cell& c) {
+    appendUtf8(out, c.ch);
+    for (char32_t m : c.marks)
+        if (m) appendUtf8(out, m);
+}
+
+void normaliseFrame(const ScreenBuffer& frame, const Picture& pic, bool utf8,
+                    std::vector<Cell>& want, const std::vector<Span>& spans) {
+    const int w = pic.size.x, h = pic.size.y;
+    const int fw = std::min(w, frame.size().x), fh = std::min(h, frame.size().y);
+    // Beyond a smaller frame the terminal keeps what it shows.
+    if (fw < w || fh < h)
+        want = pic.cells;
+    else
+        want.resize(pic.cells.size());
+    for (int y = 0; y < fh; ++y) {
+        Cell* row = &want[static_cast<std::size_t>(y) * w];
+        for (int x = spans[y].x0; x < std::min(spans[y].x1, fw); ++x)
+            row[x] = normalisedCell(frame, x, y, fw, utf8);
+    }
+}
+
+bool normaliseCells(const ScreenBuffer& frame, int y, int x0, int x1, bool utf8,
+                    std::vector<Cell>& want) {
+    const int w = frame.size().x;
+    bool changed = false;
+    for (int x = std::max(x0, 0); x < std::min(x1, w); ++x) {
+        const Cell c = normalisedCell(frame, x, y, w, utf8);
+        Cell& old = want[static_cast<std::size_t>(y) * w + x];
+        if (!(old == c)) old = c, changed = true;
+    }
+    return changed;
+}
+
+bool mendWideHalves(Picture& pic, int y) {
+    bool any = false;
+    for (int x = 0; x < pic.size.x; ++x) {
+        Cell& c = pic.at(x, y);
+        if ((isTail(c) && (x == 0 || !isLead(pic.at(x - 1, y)))) ||
+            (isLead(c) && (x + 1 >= pic.size.x || !isTail(pic.at(x + 1, y)))))
+            c.ch = unknownCh, any = true;
+    }
+    return any;
+}
+
+Cell broughtIn(const Draw& d) {
+    const Pen& p = d.pic.pen;
+    if (!d.caps.bce || d.caps.colors == 0 || !d.pic.penKnown || p.reverse || p.bg < 0 || p.bg > 7)
+        return Cell{unknownCh, 0, {}};
+    return Cell{U' ', static_cast<std::uint8_t>(swapRedBlue[p.bg] << 4), {}};
+}
+
+void Draw::printCell(int x, int y) {
+    const Cell& c = wanted(x, y);
+    const int w = pic.size.x;
+    const bool lead = isLead(c) && x + 1 < w && isTail(wanted(x + 1, y));
+    // The last cell of a terminal that scrolls when it is written cannot be drawn.
+    if (!caps.eatsNewline && caps.autoMargin && y == pic.size.y - 1 &&
+        x + (lead ? 1 : 0) >= w - 1) {
+        pic.at(x, y) = c;
+        return;
+    }
+    if (pic.cx != x || pic.cy != y) goTo(x, y);
+    if (lead && pic.marginsOn && pic.right >= 0 && x == pic.right) {  // it would wrap at the margin
+        out += seq::marginsFull;
+        pic.left = 0, pic.right = -1;
+        pic.loseCursor();  // DECSLRM homes the cursor
+        goTo(x, y);
+    }
+    penFor(c);
+    appendCellText(out, c);
+    const int wrapAt = wrapColumn(x);
+    // A narrow character over half of a wide one wipes its other half.
+    if (!lead && x + 1 < w && isTail(pic.at(x + 1, y))) pic.at(x + 1, y).ch = unknownCh;
+    if (isTail(pic.at(x, y)) && x > 0) pic.at(x - 1, y).ch = unknownCh;
+    pic.at(x, y) = c;
+    if (lead) pic.at(x + 1, y) = wanted(x + 1, y);
+    const int last = x + (lead ? 1 : 0);
+    if (last >= wrapAt) {
+        pic.loseCursor();
+        pic.wrapRow = y;
+    } else {
+        pic.cx = last + 1;
+        offerSave();
+    }
+}
+
+bool Draw::eraseRest(int x, int y) {
+    const Cell& first = wanted(x, y);
+    if (!caps.has(Cap::el) || !isBlank(first) || (pic.marginsOn && pic.right >= 0)) return false;
+    const Pen to = penOf(first.attr);
+    if (caps.colors > 0 ? !caps.bce : to.reverse) return false;
+    int n = 0;
+    for (int i = x; i < pic.size.x; ++i) {
+        const Cell& c = wanted(i, y);
+        if (!isBlank(c) || c.attr != first.attr) return false;
+        if (!(pic.at(i, y) == c)) n = i - x + 1;
+    }
+    const bool fits = pic.penKnown && pic.pen.bg == to.bg && !pic.pen.reverse;
+    const std::size_t print =
+        (penFits(first) ? 0 : penChangeCost(to)) + static_cast<std::size_t>(n);
+    const std::size_t erase = (fits ? 0 : penChangeCost(to)) + length(Cap::el);
+    if (cheapest({print, erase}) == 0) return false;
+    goTo(x, y);
+    if (!fits) setPen(to);
+    send(Cap::el);
+    for (int i = x; i < pic.size.x; ++i) pic.at(i, y) = wanted(i, y);
+    return true;
+}
+
+int Draw::eraseRun(int x, int y, int end) {
+    const Cell& first = wanted(x, y);
+    if (!caps.has(Cap::ech) || !isBlank(first) || caps.colors == 0 || !caps.bce) return x;
+    if (pic.marginsOn && pic.right >= 0 && x <= pic.right) end = std::min(end, pic.right + 1);
+    int e = x;
+    while (e < end && isBlank(wanted(e, y)) && wanted(e, y).attr == first.attr) ++e;
+    const int n = e - x;
+    if (n == 0) return x;
+    const Pen to = penOf(first.attr);
+    const bool fits = pic.penKnown && pic.pen.bg == to.bg && !pic.pen.reverse;
+    const std::size_t print =
+        (penFits(first) ? 0 : penChangeCost(to)) + static_cast<std::size_t>(n);
+    const std::size_t ech = cost(Cap::ech, n);
+    if (ech >= print) return x;
+    // ECH leaves the cursor where it was: the move past the blanks is part of its cost.
+    const std::size_t skip = e < pic.size.x ? moveCostFrom(x, y, e, y) : 0;
+    const std::size_t erase = plus((fits ? 0 : penChangeCost(to)) + skip, ech);
+    if (cheapest({print, erase}) == 0) return x;
+    goTo(x, y);
+    if (!fits) setPen(to);
+    send(Cap::ech, n);
+    offerSave();
+    for (int i = x; i < e; ++i) {
+        if (isTail(pic.at(i, y)) && i > 0) pic.at(i - 1, y).ch = unknownCh;
+        pic.at(i, y) = wanted(i, y);
+    }
+    if (e < pic.size.x && isTail(pic.at(e, y))) pic.at(e, y).ch = unknownCh;
+    return e;
+}
+
+void Draw::rowRuns(int y, std::vector<Run>& runs) {
+    const Span look = span(y);
+    int first = look.x0;
+    while (first < look.x1 && pic.at(first, y) == wanted(first, y)) ++first;
+    if (first >= look.x1) return;
+    int last = look.x1 - 1;
+    while (pic.at(last, y) == wanted(last, y)) --last;
+    const int w = pic.size.x;
+    std::vector<char>& differs = state.differs;
+    differs.assign(static_cast<std::size_t>(w), 0);
+    for (int x = first; x <= last; ++x) differs[x] = !(pic.at(x, y) == wanted(x, y));
+    // A wide character is drawn whole: a change to either half, in the frame or on the
+    // terminal, redraws both.
+    for (bool again = true; again;) {
+        again = false;
+        for (int x = first; x <= last; ++x) {
+            if (!differs[x]) continue;
+            auto mark = [&](int i) {
+                if (i >= 0 && i < w && !differs[i]) differs[i] = again = true;
+            };
+            if (isTail(wanted(x, y)) || isTail(pic.at(x, y))) mark(x - 1);
+            if (isLead(wanted(x, y)) || isLead(pic.at(x, y))) mark(x + 1);
+        }
+        if (first > 0 && differs[first - 1]) --first, again = true;
+        if (last + 1 < w && differs[last + 1]) ++last, again = true;
+    }
+    for (int x = first; x <= last;) {
+        if (!differs[x]) {
+            ++x;
+            continue;
+        }
+        int end = x;
+        while (end <= last && differs[end]) ++end;
+        runs.push_back({y, x, end});
+        x = end;
+    }
+}
+
+void Draw::drawRun(const Run& r) {
+    const int w = pic.size.x, y = r.y;
+    if (r.x == r.end) {  // a place to pass, not cells to draw
+        goTo(r.x, y);
+        return;
+    }
+    bool any = false;  // an erase to the end of the row may have drawn it
+    for (int x = r.x; x < r.end && !any; ++x) any = !(pic.at(x, y) == wanted(x, y));
+    if (!any) return;
+    for (int x = r.x; x < r.end;) {
+        if (eraseRest(x, y)) return;
+        if (int next = eraseRun(x, y, r.end); next > x) {
+            x = next;
+            continue;
+        }
+        if (isTail(wanted(x, y))) {  // its lead was drawn with it
+            ++x;
+            continue;
+        }
+        printCell(x, y);
+        x += isLead(wanted(x, y)) && x + 1 < w && isTail(wanted(x + 1, y)) ? 2 : 1;
+    }
+}
+
+std::size_t Draw::reachCost(const Run& r) const {
+    if (r.x == r.end) return moveCost(r.x, r.y);  // a place to pass
+    const Cell& c = wanted(r.x, r.y);
+    return plus(moveCost(r.x, r.y), penFits(c) ? 0 : penChangeCost(penOf(c.attr)));
+}
+
+std::size_t Draw::mendCost(int y, int x0, int x1, std::size_t enough) const {
+    return mendCost(
+        y, x0, x1, [&](int x) -> const Cell& { return pic.at(x, y); }, enough);
+}
+
+}  // namespace platform::writer

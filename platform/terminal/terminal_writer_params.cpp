@@ -1,0 +1,170 @@
+// Capabilities with parameters: compiled once, so that a move or a scroll is costed by
+// arithmetic and formatted only once it is chosen.
+#include <charconv>
+
+#include "terminal_writer_internal.h"
+
+namespace platform::writer {
+
+namespace {
+
+constexpr Cap parameterised[] = {Cap::cup, Cap::hpa,  Cap::vpa, Cap::cub, Cap::cuf,
+                                 Cap::cuu, Cap::cud,  Cap::ech, Cap::ich, Cap::dch,
+                                 Cap::csr, Cap::indn, Cap::rin, Cap::rep, Cap::cursorShape};
+
+std::size_t digits(int v) {
+    std::size_t n = v < 0 ? 2 : 1;
+    for (unsigned u = static_cast<unsigned>(v < 0 ? -v : v); u >= 10; u /= 10) ++n;
+    return n;
+}
+
+void appendDecimal(std::string& out, int v) {
+    char buf[12];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+}  // namespace
+
+Params::Params(const TerminalCaps& caps) : caps_(caps) {
+    // The terminfo subset descriptions use for these: %i, %p1 and %p2, %{n} with %+ or %-, then
+    // %d or %c, and %%. Anything else leaves the capability to the terminfo library.
+    for (Cap cap : parameterised) {
+        const std::string& s = caps[cap];
+        if (s.empty()) continue;
+        Compiled c;
+        bool ok = true, increment = false;
+        struct Value {
+            int param = -1, add = 0;
+        };
+        std::vector<Value> stack;
+        std::size_t textFrom = 0;
+        auto text = [&](std::size_t end) {
+            if (end > textFrom)
+                c.pieces.push_back({Piece::text, 0, 0, static_cast<std::uint16_t>(textFrom),
+                                    static_cast<std::uint16_t>(end - textFrom)});
+        };
+        for (std::size_t i = 0; i < s.size() && ok;) {
+            if (s[i] != '%') {
+                ++i;
+                continue;
+            }
+            text(i);
+            const char k = i + 1 < s.size() ? s[i + 1] : 0;
+            std::size_t next = i + 2;
+            if (k == '%') {
+                c.pieces.push_back({Piece::text, 0, 0, static_cast<std::uint16_t>(i + 1), 1});
+            } else if (k == 'i') {
+                increment = true;
+            } else if (k == 'p' && i + 2 < s.size() && (s[i + 2] == '1' || s[i + 2] == '2')) {
+                stack.push_back({s[i + 2] - '1', 0});
+                next = i + 3;
+            } else if (k == '{') {
+                const std::size_t close = s.find('}', i);
+                int v = 0;
+                const auto r = std::from_chars(s.data() + i + 2, s.data() + close, v);
+                ok = close != std::string::npos && r.ptr == s.data() + close;
+                stack.push_back({-1, v});
+                next = close + 1;
+            } else if ((k == '+' || k == '-') && stack.size() >= 2 && stack.back().param < 0) {
+                const int v = stack.back().add;
+                stack.pop_back();
+                stack.back().add += k == '+' ? v : -v;
+            } else if ((k == 'd' || k == 'c') && !stack.empty() && stack.back().param >= 0) {
+                c.pieces.push_back({k == 'd' ? Piece::decimal : Piece::character,
+                                    static_cast<std::uint8_t>(stack.back().param), stack.back().add,
+                                    0, 0});
+                stack.pop_back();
+            } else {
+                ok = false;
+            }
+            i = next;
+            textFrom = next;
+        }
+        text(s.size());
+        if (!ok) continue;
+        if (increment)
+            for (Piece& p : c.pieces)
+                if (p.kind == Piece::decimal) ++p.add;
+        c.ok = true;
+        // Checked against the terminfo library's own expansion.
+        if (caps.param)
+            for (auto [p1, p2] : {std::pair{0, 0}, {1, 2}, {9, 10}, {99, 100}, {123, 4}}) {
+                std::string mine;
+                appendOf(mine, c, s, cap == Cap::rep ? 'x' : p1, p2);
+                c.ok = c.ok && mine == caps.param(s, cap == Cap::rep ? 'x' : p1, p2);
+            }
+        compiled_[static_cast<std::size_t>(cap)] = std::move(c);
+    }
+}
+
+std::size_t Params::costOf(const Compiled& c, const std::string& cap, int p1, int p2,
+                           std::size_t firstPiece) const {
+    (void)cap;
+    std::size_t n = 0;
+    for (std::size_t i = firstPiece; i < c.pieces.size(); ++i) {
+        const Piece& p = c.pieces[i];
+        n += p.kind == Piece::text        ? p.length
+             : p.kind == Piece::character ? 1
+                                          : digits((p.param == 0 ? p1 : p2) + p.add);
+    }
+    return n;
+}
+
+void Params::appendOf(std::string& out, const Compiled& c, const std::string& cap, int p1, int p2,
+                      std::size_t firstPiece) const {
+    for (std::size_t i = firstPiece; i < c.pieces.size(); ++i) {
+        const Piece& p = c.pieces[i];
+        const int v = (p.param == 0 ? p1 : p2) + p.add;
+        if (p.kind == Piece::text)
+            out.append(cap, p.from, p.length);
+        else if (p.kind == Piece::character)
+            out += static_cast<char>(v);
+        else
+            appendDecimal(out, v);
+    }
+}
+
+const std::string& Params::expanded(Cap cap, int p1, int p2) const {
+    const int k = static_cast<int>(cap);
+    const std::size_t slot =
+        (static_cast<std::size_t>(k) * 31u + static_cast<std::size_t>(p1) * 131u +
+         static_cast<std::size_t>(p2) * 7919u) &
+        (expandedSlots - 1);
+    Expanded& e = expanded_[slot];
+    if (e.cap != k || e.p1 != p1 || e.p2 != p2)
+        e = {k, p1, p2, caps_.param ? caps_.param(caps_[cap], p1, p2) : std::string()};
+    return e.bytes;
+}
+
+std::size_t Params::cost(Cap cap, int p1, int p2) const {
+    const std::string& s = caps_[cap];
+    if (s.empty()) return never;
+    const Compiled& c = compiled_[static_cast<std::size_t>(cap)];
+    if (c.ok) return costOf(c, s, p1, p2);
+    const std::string& e = expanded(cap, p1, p2);
+    return e.empty() ? never : e.size();
+}
+
+void Params::append(std::string& out, Cap cap, int p1, int p2) const {
+    const std::string& s = caps_[cap];
+    if (s.empty()) return;
+    const Compiled& c = compiled_[static_cast<std::size_t>(cap)];
+    if (c.ok)
+        appendOf(out, c, s, p1, p2);
+    else
+        out += expanded(cap, p1, p2);
+}
+
+std::size_t Params::repeatCost(int n) const {
+    const Compiled& c = compiled_[static_cast<std::size_t>(Cap::rep)];
+    if (!c.ok || c.pieces.empty() || c.pieces[0].kind != Piece::character || c.pieces[0].param != 0)
+        return never;
+    return costOf(c, caps_[Cap::rep], 0, n + 1, 1);
+}
+
+void Params::appendRepeat(std::string& out, int n) const {
+    appendOf(out, compiled_[static_cast<std::size_t>(Cap::rep)], caps_[Cap::rep], 0, n + 1, 1);
+}
+
+}  // namespace platform::writer

@@ -1,0 +1,672 @@
+// Scrolls and shifts: the scrolls the views announced, rows moved without one (found by
+// comparison), and stretches of a row moved sideways. Each is made on the terminal only where
+// it costs less than printing what it moves; the drawing of the cells mends the rest.
+#include <algorithm>
+#include <string_view>
+
+#include "terminal_writer_internal.h"
+#include "terminal_writer_sequences.h"
+
+namespace platform::writer {
+
+namespace {
+
+// DECSLRM: CSI, the two columns, ';', 's'.
+std::size_t marginsBytes(int left, int right) {
+    return std::string_view(seq::csi).size() + std::to_string(left + 1).size() + 1 +
+           std::to_string(right + 1).size() + 1;
+}
+
+void setMargins(Draw& d, int left, int right) {
+    if (d.pic.left == left && d.pic.right == right && d.pic.marginsOn) return;
+    if (!d.pic.marginsOn) d.out += seq::marginsModeOn;
+    d.pic.marginsOn = true;
+    if (left == 0 && right == d.pic.size.x - 1) {
+        d.out += seq::marginsFull;
+        d.pic.left = 0, d.pic.right = -1;
+    } else {
+        d.out += seq::csi;
+        d.out += std::to_string(left + 1);
+        d.out += ';';
+        d.out += std::to_string(right + 1);
+        d.out += seq::marginsEnd;
+        d.pic.left = left, d.pic.right = right;
+    }
+    d.pic.loseCursor();  // it homes the cursor
+}
+
+std::size_t marginsCost(const Draw& d, int left, int right) {
+    if (left == 0 && right == d.pic.size.x - 1)
+        return d.pic.marginsOn && d.pic.right >= 0 ? std::string_view(seq::marginsFull).size() : 0;
+    if (d.pic.marginsOn && d.pic.left == left && d.pic.right == right) return 0;
+    return (d.pic.marginsOn ? 0 : std::string_view(seq::marginsModeOn).size()) +
+           marginsBytes(left, right);
+}
+
+// Margins back to the full width where they would limit a full-width operation.
+void fullWidth(Draw& d) {
+    if (d.pic.marginsOn && d.pic.right >= 0) setMargins(d, 0, d.pic.size.x - 1);
+}
+
+void setRegion(Draw& d, int top, int bottom) {
+    const bool full = top == 0 && bottom == d.pic.size.y - 1;
+    if (full ? d.pic.bottom < 0 : d.pic.top == top && d.pic.bottom == bottom) return;
+    d.send(Cap::csr, top, bottom);
+    d.pic.top = full ? 0 : top;
+    d.pic.bottom = full ? -1 : bottom;
+    d.pic.loseCursor();  // DECSTBM homes the cursor
+}
+
+std::size_t regionCost(const Draw& d, int top, int bottom) {
+    const bool full = top == 0 && bottom == d.pic.size.y - 1;
+    if (full ? d.pic.bottom < 0 : d.pic.top == top && d.pic.bottom == bottom) return 0;
+    return d.cost(Cap::csr, top, bottom);
+}
+
+int bestBand(const std::vector<int>& gain, int& from, int& to) {
+    int best = 0, run = 0, start = 0;
+    from = to = -1;
+    for (int i = 0; i < static_cast<int>(gain.size()); ++i) {
+        if (run <= 0) run = 0, start = i;
+        run += gain[i];
+        if (run > best) best = run, from = start, to = i;
+    }
+    return best;
+}
+
+// The rows brought in come blank in the current background: the one most of their blanks
+// want, with the foreground of the first text on that background (it is drawn next).
+void penForBroughtIn(Draw& d, int from, int to, int left, int right) {
+    if (!d.caps.bce || d.caps.colors == 0) return;
+    int count[8] = {};
+    for (int y = from; y <= to; ++y)
+        for (int x = left; x <= right; ++x)
+            if (isBlank(d.wanted(x, y))) ++count[(d.wanted(x, y).attr >> 4) & 7];
+    const int bg =
+        static_cast<int>(std::max_element(std::begin(count), std::end(count)) - std::begin(count));
+    const Cell blank{U' ', static_cast<std::uint8_t>(bg << 4), {}};
+    if (count[bg] == 0 || d.penFits(blank) ||
+        static_cast<std::size_t>(count[bg]) <= d.penChangeCost(d.penOf(blank.attr)))
+        return;
+    for (int y = from; y <= to; ++y)
+        for (int x = left; x <= right; ++x)
+            if (const Cell& c = d.wanted(x, y); !isBlank(c) && ((c.attr >> 4) & 7) == bg) {
+                if (d.penOf(c.attr).reverse) break;
+                return d.setPen(d.penOf(c.attr));
+            }
+    d.penFor(blank);
+}
+
+// Rows [top, bottom], columns [left, right], by `shift` (> 0: up): SU/SD from anywhere, or
+// IND/RI at the region's edge.
+struct RowScroll {
+    bool byIndex = false;
+    int col = 0;
+    std::size_t cost = never;  // the scroll alone, the region and margins apart
+};
+
+RowScroll planRowScroll(const Draw& d, int top, int bottom, int left, int right, int shift,
+                        bool cursorKept) {
+    const int n = shift > 0 ? shift : -shift;
+    const Cap index = shift > 0 ? Cap::ind : Cap::ri, many = shift > 0 ? Cap::indn : Cap::rin;
+    RowScroll r;
+    // The region and the margins home the cursor: it is unknown after them.
+    const int col =
+        cursorKept && d.pic.cy >= 0 && d.pic.cx >= left && d.pic.cx <= right ? d.pic.cx : left;
+    const std::size_t byIndex =
+        d.caps.has(index) ? plus(cursorKept ? d.moveCost(col, shift > 0 ? bottom : top)
+                                            : d.cost(Cap::cup, shift > 0 ? bottom : top, col),
+                                 static_cast<std::size_t>(n) * d.caps[index].size())
+                          : never;
+    const std::size_t byCount = d.cost(many, n);
+    if (cheapest({byIndex, byCount}) == 0)
+        r = {true, col, byIndex};
+    else
+        r = {false, col, byCount};
+    return r;
+}
+
+std::size_t rowScrollCost(const Draw& d, int top, int bottom, int left, int right, int shift) {
+    const std::size_t setup = plus(regionCost(d, top, bottom), marginsCost(d, left, right));
+    return plus(setup, planRowScroll(d, top, bottom, left, right, shift, setup == 0).cost);
+}
+
+// Scrolls rows [top, bottom] between columns left and right by `shift` (> 0: up) on the
+// terminal and in the picture.
+void scrollRegion(Draw& d, int top, int bottom, int left, int right, int shift) {
+    const int w = d.pic.size.x;
+    if (left > 0 || right < w - 1)
+        setMargins(d, left, right);
+    else
+        fullWidth(d);
+    setRegion(d, top, bottom);
+    const int n = shift > 0 ? shift : -shift;
+    penForBroughtIn(d, shift > 0 ? bottom - n + 1 : top, shift > 0 ? bottom : top + n - 1, left,
+                    right);
+    const RowScroll r = planRowScroll(d, top, bottom, left, right, shift, true);
+    if (r.byIndex) {
+        d.goTo(r.col, shift > 0 ? bottom : top);
+        for (int i = 0; i < n; ++i) d.send(shift > 0 ? Cap::ind : Cap::ri);
+    } else {
+        d.send(shift > 0 ? Cap::indn : Cap::rin, n);
+    }
+    const Cell fill = broughtIn(d);
+    const auto rowAt = [&](int y) {
+        return d.pic.cells.begin() + static_cast<std::ptrdiff_t>(y) * w + left;
+    };
+    const int width = right - left + 1;
+    if (shift > 0)
+        for (int y = top; y <= bottom - shift; ++y)
+            std::copy(rowAt(y + shift), rowAt(y + shift) + width, rowAt(y));
+    else
+        for (int y = bottom; y >= top - shift; --y)
+            std::copy(rowAt(y + shift), rowAt(y + shift) + width, rowAt(y));
+    for (int y = top; y <= bottom; ++y) {
+        const int from = y + shift;
+        if (from < top || from > bottom) std::fill(rowAt(y), rowAt(y) + width, fill);
+        if (mendWideHalves(d.pic, y)) d.markRow(y);
+    }
+}
+
+// The columns a scroll of rows [from, to] by s puts right, the rows it brings in counted as
+// blank; the margins already set where they do as well.
+void scrollColumns(Draw& d, int from, int to, int s, int& left, int& right) {
+    const int w = d.pic.size.x;
+    std::vector<int> gain(static_cast<std::size_t>(w));
+    const int in0 = s > 0 ? to + 1 : from + s, in1 = s > 0 ? to + s : from - 1;
+    for (int x = 0; x < w; ++x) {
+        for (int y = from; y <= to; ++y)
+            gain[x] += (d.wanted(x, y) == d.pic.at(x, y + s)) - (d.wanted(x, y) == d.pic.at(x, y));
+        for (int y = in0; y <= in1; ++y)
+            gain[x] += isBlank(d.wanted(x, y)) - (d.wanted(x, y) == d.pic.at(x, y));
+    }
+    int l, r;
+    const int best = bestBand(gain, l, r);
+    if (best <= 0) return;
+    // Columns the scroll leaves no worse widen the rectangle to the frame's edges.
+    while (l > 0 && gain[l - 1] >= 0) --l;
+    while (r < w - 1 && gain[r + 1] >= 0) ++r;
+    left = l, right = r;
+    if (d.pic.marginsOn && d.pic.right >= 0) {
+        int kept = 0;
+        for (int x = d.pic.left; x <= d.pic.right; ++x) kept += gain[x];
+        if (kept >= best) left = d.pic.left, right = d.pic.right;
+    }
+}
+
+// A cell as one 32-bit word, for counting matches of whole rows quickly (words of that size
+// compare in vectors on every x86-64): characters take 21 bits and attributes the top 8, so
+// different cells give different keys unless only their combining marks differ and collide in
+// 3 bits, which at worst makes a scroll look a little better or worse than it is.
+std::uint32_t cellKey(const Cell& c) {
+    std::uint32_t k = c.ch ^ static_cast<std::uint32_t>(c.attr) << 24;
+    if (c.marks[0] != 0 || c.marks[1] != 0) k ^= (1 + (c.marks[0] * 31u + c.marks[1]) % 7) << 21;
+    return k;
+}
+
+struct RowKeys {
+    int w;
+    std::vector<std::uint32_t> want, pic;
+    explicit RowKeys(const Draw& d) : w(d.pic.size.x) {
+        want.reserve(d.want.size()), pic.reserve(d.pic.cells.size());
+        for (const Cell& c : d.want) want.push_back(cellKey(c));
+        for (const Cell& c : d.pic.cells) pic.push_back(cellKey(c));
+    }
+    int mismatches(int wantRow, int picRow) const {
+        const std::uint32_t* a = &want[static_cast<std::size_t>(wantRow) * w];
+        const std::uint32_t* b = &pic[static_cast<std::size_t>(picRow) * w];
+        int n = 0;
+        for (int x = 0; x < w; ++x) n += a[x] != b[x];
+        return n;
+    }
+};
+
+// Rows that moved, found by comparison: the shift and the band of rows that puts the most
+// cells right, less the rows it brings in; score 0 where none does.
+struct MovedRows {
+    int score = 0, shift = 0, from = 0, to = 0;
+};
+
+MovedRows searchMovedRows(const Draw& d) {
+    const int w = d.pic.size.x, h = d.pic.size.y;
+    const RowKeys keys(d);
+    std::vector<int> before(static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) before[y] = keys.mismatches(y, y);
+    MovedRows best;
+    std::vector<int> gain(static_cast<std::size_t>(h));
+    for (int s = 1 - h; s < h; ++s) {
+        if (s == 0) continue;
+        for (int y = 0; y < h; ++y) {
+            const int from = y + s;
+            gain[y] = from < 0 || from >= h ? -(1 << 20) : before[y] - keys.mismatches(y, from);
+        }
+        int p, q;
+        int score = bestBand(gain, p, q);
+        if (p < 0) continue;
+        const int e0 = s > 0 ? q + 1 : p + s, e1 = s > 0 ? q + s : p - 1;  // rows scrolled in
+        for (int y = std::max(e0, 0); y <= std::min(e1, h - 1); ++y) score -= w - before[y];
+        if (score > best.score) best = {score, s, p, q};
+    }
+    return best;
+}
+
+// The region and margins a found move is made in, and what making it costs.
+struct FoundScroll {
+    int top = 0, bottom = 0, left = 0, right = 0;
+    std::size_t cost = never;
+};
+
+FoundScroll planFound(Draw& d, const MovedRows& m) {
+    const int w = d.pic.size.x, s = m.shift;
+    FoundScroll f;
+    f.top = s > 0 ? m.from : m.from + s, f.bottom = s > 0 ? m.to + s : m.to;
+    f.left = 0, f.right = w - 1;
+    if (d.state.marginsAllowed) scrollColumns(d, m.from, m.to, s, f.left, f.right);
+    f.cost = rowScrollCost(d, f.top, f.bottom, f.left, f.right, s);
+    return f;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The views' scrolls.
+
+// The same move the screen buffer made, on the normalised frame.
+void moveWanted(std::vector<Cell>& want, int w, const Rect& r, Point delta) {
+    const int width = r.width();
+    const auto rowAt = [&](int y) {
+        return want.begin() + static_cast<std::ptrdiff_t>(y) * w + r.a.x;
+    };
+    if (delta.y < 0)
+        for (int y = r.a.y; y < r.b.y + delta.y; ++y)
+            std::copy(rowAt(y - delta.y), rowAt(y - delta.y) + width, rowAt(y));
+    else if (delta.y > 0)
+        for (int y = r.b.y - 1; y >= r.a.y + delta.y; --y)
+            std::copy(rowAt(y - delta.y), rowAt(y - delta.y) + width, rowAt(y));
+    else
+        for (int y = r.a.y; y < r.b.y; ++y) {
+            auto c = rowAt(y);
+            if (delta.x < 0)
+                std::copy(c - delta.x, c + width, c);
+            else
+                std::copy_backward(c, c + width - delta.x, c + width);
+        }
+}
+
+// How much more mending [x0, x1) of row y costs if the picture's row `from` stood there (a
+// negative number where it costs less).
+long movedLoss(const Draw& d, int y, int from, int x0, int x1) {
+    return static_cast<long>(
+               d.mendCost(y, x0, x1, [&](int x) -> const Cell& { return d.pic.at(x, from); })) -
+           static_cast<long>(d.mendCost(y, x0, x1));
+}
+
+std::size_t plusLoss(std::size_t cost, long loss) {
+    return cost == never
+               ? never
+               : static_cast<std::size_t>(std::max<long>(0, static_cast<long>(cost) + loss));
+}
+
+// A vertical scroll of the views: the cheapest way the terminal can make it, if any is cheaper
+// than printing what it moves; false where the rows are left to be drawn. `exactOnly`: the
+// rows beside the area moved too (they are marked to be looked at again).
+bool scrollRowsOf(Draw& d, const Rect& r, int dy) {
+    const TerminalCaps& c = d.caps;
+    if (!c.has(Cap::csr) ||
+        (dy < 0 ? !c.has(Cap::indn) && !c.has(Cap::ind) : !c.has(Cap::rin) && !c.has(Cap::ri)))
+        return false;
+    const int w = d.pic.size.x, shift = -dy;
+    const int top = r.a.y, bottom = r.b.y - 1;
+    const int movedTop = shift > 0 ? top : top + dy,
+              movedBottom = shift > 0 ? bottom - shift : bottom;
+    const bool narrower = r.a.x > 0 || r.b.x < w;
+    // A full-width scroll moves the cells beside the area too.
+    long beside = 0;
+    if (narrower)
+        for (int y = movedTop; y <= movedBottom; ++y)
+            beside += movedLoss(d, y, y + shift, 0, r.a.x) + movedLoss(d, y, y + shift, r.b.x, w);
+    // The rows it brings in come blank, where the terminal erases in the current background.
+    const int n = shift > 0 ? shift : -shift;
+    const int inTop = shift > 0 ? bottom - n + 1 : top;
+    const bool blanks = c.bce && c.colors > 0;
+    const Cell unknown{unknownCh, 0, {}};
+    const auto broughtInLoss = [&](int x0, int x1) {
+        long loss = 0;
+        for (int y = inTop; y < inTop + n; ++y)
+            loss +=
+                static_cast<long>(d.mendCost(y, x0, x1,
+                                             [&](int x) -> const Cell& {
+                                                 const Cell& want = d.wanted(x, y);
+                                                 return blanks && isBlank(want) ? want : unknown;
+                                             })) -
+                static_cast<long>(d.mendCost(y, x0, x1));
+        return loss;
+    };
+    const long inside = broughtInLoss(r.a.x, r.b.x);
+    const long outside = narrower ? broughtInLoss(0, r.a.x) + broughtInLoss(r.b.x, w) : 0;
+    const bool exactOpen = d.state.marginsAllowed || !narrower;
+    const std::size_t exact =
+        exactOpen ? plusLoss(rowScrollCost(d, top, bottom, r.a.x, r.b.x - 1, shift), inside)
+                  : never;
+    const std::size_t full = narrower ? plusLoss(rowScrollCost(d, top, bottom, 0, w - 1, shift),
+                                                 inside + outside + beside)
+                                      : never;
+    const std::size_t cost = std::min(exact, full);
+    if (cost == never) return false;
+    // A scroll that brings in more rows than it keeps may save less than some other move of
+    // rows a comparison finds (repeated lines, say): then it is left to the comparison.
+    const bool weak = movedBottom - movedTop + 1 < n;
+    std::size_t gain = 0;
+    for (int y = movedTop; y <= movedBottom && (weak || gain <= cost); ++y)
+        gain += d.mendCost(y, r.a.x, r.b.x, weak ? never : cost - gain);
+    if (cheapest({gain, cost}) == 0) return false;  // printing what moved is no dearer
+    if (weak) {
+        const MovedRows m = searchMovedRows(d);
+        const FoundScroll f = m.score > 0 ? planFound(d, m) : FoundScroll{};
+        // Each cell a move puts right spares printing it: a byte at least.
+        const long found = f.cost == never ? 0 : m.score - static_cast<long>(f.cost);
+        if (found > static_cast<long>(gain - cost)) return false;
+    }
+    if (cheapest({exact, full}) == 0) {
+        scrollRegion(d, top, bottom, r.a.x, r.b.x - 1, shift);
+        return true;
+    }
+    scrollRegion(d, top, bottom, 0, w - 1, shift);
+    for (int y = top; y <= bottom; ++y) d.markRow(y);  // the cells beside it moved too
+    return true;
+}
+
+// Columns of rows [top, bottom] between left and right moved by dx (DECIC / DECDC): the region,
+// the margins, a move into them and the sequence.
+std::size_t columnScrollCost(const Draw& d, const Rect& r, int dx) {
+    const int n = dx > 0 ? dx : -dx;
+    const std::size_t setup =
+        plus(regionCost(d, r.a.y, r.b.y - 1), marginsCost(d, r.a.x, r.b.x - 1));
+    const std::size_t move = setup == 0 ? d.moveCost(r.a.x, r.a.y) : d.cost(Cap::cup, r.a.y, r.a.x);
+    return plus(setup, move) + std::string_view(seq::csi).size() +
+           (n == 1 ? 0 : std::to_string(n).size()) + std::string_view(seq::deleteColumns).size();
+}
+
+void scrollColumns(Draw& d, const Rect& r, int dx) {
+    const int w = d.pic.size.x, n = dx > 0 ? dx : -dx;
+    if (r.a.x > 0 || r.b.x < w)
+        setMargins(d, r.a.x, r.b.x - 1);
+    else
+        fullWidth(d);
+    setRegion(d, r.a.y, r.b.y - 1);
+    penForBroughtIn(d, r.a.y, r.b.y - 1, dx < 0 ? r.b.x + dx : r.a.x,
+                    dx < 0 ? r.b.x - 1 : r.a.x + dx - 1);
+    d.goTo(r.a.x, r.a.y);
+    d.out += seq::csi;
+    if (n != 1) d.out += std::to_string(n);  // ECMA-48's default count is 1
+    d.out += dx > 0 ? seq::insertColumns : seq::deleteColumns;
+    const Cell fill = broughtIn(d);
+    for (int y = r.a.y; y < r.b.y; ++y) {
+        Cell* c = &d.pic.at(r.a.x, y);
+        const int width = r.width();
+        if (dx < 0) {
+            std::copy(c + n, c + width, c);
+            std::fill(c + width - n, c + width, fill);
+        } else {
+            std::copy_backward(c, c + width - n, c + width);
+            std::fill(c, c + n, fill);
+        }
+        if (mendWideHalves(d.pic, y)) d.markRow(y);
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Shifts inside a row.
+
+namespace {
+
+struct RowShift {
+    int n = 0;       // > 0: n cells inserted at x0; < 0: deleted
+    int right = -1;  // the last column that moves
+};
+
+// Insert (n > 0) or delete (n < 0) characters at (x, y).
+void charOp(Draw& d, int x, int y, int n) {
+    d.goTo(x, y);
+    const int k = n > 0 ? n : -n;
+    if (k == 1 && d.caps.has(n > 0 ? Cap::ich1 : Cap::dch1))
+        d.send(n > 0 ? Cap::ich1 : Cap::dch1);
+    else
+        d.send(n > 0 ? Cap::ich : Cap::dch, k);
+}
+
+std::size_t charOpCost(const Draw& d, int n) {
+    const int k = n > 0 ? n : -n;
+    const Cap one = n > 0 ? Cap::ich1 : Cap::dch1;
+    return k == 1 && d.caps.has(one) ? d.length(one) : d.cost(n > 0 ? Cap::ich : Cap::dch, k);
+}
+
+// How the shift is made: with margins up to `right`, by a pair of shifts that leaves the cells
+// after `right` in place, or by one over the rest of the row.
+enum class ShiftWay { margins, pair, single };
+
+ShiftWay shiftWay(const Draw& d, RowShift s) {
+    if (s.right >= d.pic.size.x - 1) return ShiftWay::single;
+    return d.state.marginsAllowed ? ShiftWay::margins : ShiftWay::pair;
+}
+
+// What the shift sends, the margins it sets apart (later updates use them again).
+std::size_t rowShiftCost(const Draw& d, int y, int x0, RowShift s) {
+    std::size_t region = 0;
+    if (d.pic.bottom >= 0 && (y < d.pic.top || y > d.pic.bottom))
+        region = d.cost(Cap::csr, 0, d.pic.size.y - 1);
+    const bool lost = region > 0;
+    const auto reach = [&](int x) { return lost ? d.cost(Cap::cup, y, x) : d.moveCost(x, y); };
+    switch (shiftWay(d, s)) {
+        case ShiftWay::margins: {
+            const bool kept = d.pic.marginsOn && d.pic.right == s.right && d.pic.left <= x0;
+            return plus(region,
+                        plus(kept ? reach(x0) : d.cost(Cap::cup, y, x0), charOpCost(d, s.n)));
+        }
+        case ShiftWay::pair: {
+            const int other = s.n > 0 ? s.right + 1 - s.n : s.right + 1 + s.n;
+            const int first = s.n > 0 ? other : x0, second = s.n > 0 ? x0 : other;
+            return plus(plus(region, reach(first)), plus(charOpCost(d, -s.n) + charOpCost(d, s.n),
+                                                         d.moveCostFrom(first, y, second, y)));
+        }
+        case ShiftWay::single: return plus(plus(region, reach(x0)), charOpCost(d, s.n));
+    }
+    return never;
+}
+
+void applyRowShift(Draw& d, int y, int x0, RowShift s) {
+    const int w = d.pic.size.x;
+    // Some terminals shift characters only inside the scroll region.
+    if (d.pic.bottom >= 0 && (y < d.pic.top || y > d.pic.bottom)) setRegion(d, 0, d.pic.size.y - 1);
+    switch (shiftWay(d, s)) {
+        case ShiftWay::margins:
+            if (!(d.pic.marginsOn && d.pic.right == s.right && d.pic.left <= x0))
+                setMargins(d, 0, s.right);
+            charOp(d, x0, y, s.n);
+            break;
+        case ShiftWay::pair:
+            fullWidth(d);
+            if (s.n > 0)
+                charOp(d, s.right + 1 - s.n, y, -s.n), charOp(d, x0, y, s.n);
+            else
+                charOp(d, x0, y, s.n), charOp(d, s.right + 1 + s.n, y, -s.n);
+            break;
+        case ShiftWay::single:
+            fullWidth(d);
+            charOp(d, x0, y, s.n);
+            break;
+    }
+    const Cell fill = broughtIn(d);
+    Cell* row = &d.pic.at(0, y);
+    if (s.n < 0)
+        std::copy(row + x0 - s.n, row + s.right + 1, row + x0);
+    else
+        std::copy_backward(row + x0, row + s.right + 1 - s.n, row + s.right + 1);
+    const int in0 = s.n > 0 ? x0 : s.right + 1 + s.n, in1 = s.n > 0 ? x0 + s.n : s.right + 1;
+    std::fill(row + in0, row + in1, fill);
+    (void)w;
+    mendWideHalves(d.pic, y);
+    d.markRow(y);  // cells beyond the changed ones moved too
+}
+
+// What drawing row y from x0 costs after the shift, and the shift itself.
+std::size_t shiftedCost(const Draw& d, int y, int x0, RowShift s, std::size_t enough) {
+    const std::size_t op = rowShiftCost(d, y, x0, s);
+    if (op == never || op >= enough) return never;
+    const Cell fill = broughtIn(d);
+    return plus(op, d.mendCost(
+                        y, x0, d.pic.size.x,
+                        [&](int x) -> const Cell& {
+                            if (x > s.right) return d.pic.at(x, y);
+                            const int from = x - s.n;
+                            return from >= x0 && from <= s.right ? d.pic.at(from, y) : fill;
+                        },
+                        enough - op));
+}
+
+}  // namespace
+
+void moveByScrolls(const ScreenBuffer& frame, std::vector<Cell>& want) {
+    for (const ScreenBuffer::Scroll& s : frame.scrolls())
+        moveWanted(want, frame.size().x, s.area, s.delta);
+}
+
+bool applyScrolls(Draw& d, const ScreenBuffer& frame, std::vector<Cell>& want) {
+    std::vector<char>& rows = d.changed;
+    // Cells at the areas' edges stand beside new neighbours: a wide character's half there may
+    // show otherwise now.
+    for (const ScreenBuffer::Scroll& s : frame.scrolls())
+        for (int y = s.area.a.y; y < s.area.b.y; ++y)
+            if (normaliseCells(frame, y, s.area.a.x - 1, s.area.a.x + 1, d.caps.utf8, want) |
+                normaliseCells(frame, y, s.area.b.x - 1, s.area.b.x + 1, d.caps.utf8, want))
+                rows[y] = 1;
+    bool all = true;
+    std::vector<char> before;
+    for (const ScreenBuffer::Scroll& s : frame.scrolls()) {
+        const Rect& r = s.area;
+        if (s.delta.y != 0) {
+            // The rows still to look at move with the cells.
+            before.assign(rows.begin() + r.a.y, rows.begin() + r.b.y);
+            if (scrollRowsOf(d, r, s.delta.y)) {
+                for (int y = r.a.y; y < r.b.y; ++y) {
+                    const int from = y - s.delta.y;
+                    rows[y] = rows[y] || from < r.a.y || from >= r.b.y || before[from - r.a.y];
+                }
+                continue;
+            }
+        } else if (d.state.marginsAllowed && d.caps.has(Cap::csr)) {
+            const int n = s.delta.x > 0 ? s.delta.x : -s.delta.x;
+            const int keptFrom = s.delta.x < 0 ? r.a.x : r.a.x + n;
+            const int keptTo = s.delta.x < 0 ? r.b.x - n : r.b.x;
+            const std::size_t cost = columnScrollCost(d, r, s.delta.x);
+            std::size_t gain = 0;
+            for (int y = r.a.y; y < r.b.y && gain <= cost; ++y)
+                gain += d.mendCost(y, keptFrom, keptTo, cost - gain);
+            if (cheapest({gain, cost}) == 1) {
+                scrollColumns(d, r, s.delta.x);
+                continue;
+            }
+        } else if (d.caps.has(s.delta.x > 0 ? Cap::ich : Cap::dch) ||
+                   d.caps.has(s.delta.x > 0 ? Cap::ich1 : Cap::dch1)) {
+            // Row by row, where a pair of shifts pays.
+            const RowShift shift{s.delta.x, r.b.x - 1};
+            for (int y = r.a.y; y < r.b.y; ++y) {
+                const std::size_t asIs = d.mendCost(y, r.a.x, d.pic.size.x);
+                if (cheapest({asIs, shiftedCost(d, y, r.a.x, shift, asIs)}) == 1) {
+                    penForBroughtIn(d, y, y, s.delta.x < 0 ? r.b.x + s.delta.x : r.a.x,
+                                    s.delta.x < 0 ? r.b.x - 1 : r.a.x + s.delta.x - 1);
+                    applyRowShift(d, y, r.a.x, shift);
+                } else {
+                    rows[y] = 1;
+                    all = false;
+                }
+            }
+            continue;
+        }
+        for (int y = r.a.y; y < r.b.y; ++y) rows[y] = 1;
+        all = false;
+    }
+    return all;
+}
+
+void findMovedRows(Draw& d) {
+    const TerminalCaps& c = d.caps;
+    if (!c.has(Cap::csr) || (!c.has(Cap::indn) && !c.has(Cap::ind)) ||
+        (!c.has(Cap::rin) && !c.has(Cap::ri)))
+        return;
+    const int w = d.pic.size.x, h = d.pic.size.y;
+    int changedRows = 0;
+    for (int y = 0; y < h && changedRows < searchFromRows; ++y)
+        changedRows += !d.span(y).empty() &&
+                       !std::equal(d.want.begin() + static_cast<std::ptrdiff_t>(y) * w,
+                                   d.want.begin() + static_cast<std::ptrdiff_t>(y + 1) * w,
+                                   d.pic.cells.begin() + static_cast<std::ptrdiff_t>(y) * w);
+    if (changedRows < searchFromRows) return;
+    const MovedRows m = searchMovedRows(d);
+    if (m.score == 0) return;
+    const FoundScroll f = planFound(d, m);
+    // Each cell put right spares printing it: a byte at least.
+    if (cheapest({static_cast<std::size_t>(m.score), f.cost}) == 0) return;
+    scrollRegion(d, f.top, f.bottom, f.left, f.right, m.shift);
+    for (int y = f.top; y <= f.bottom; ++y) d.markRow(y);  // rows the views left alone moved
+}
+
+void shiftInRows(Draw& d) {
+    const TerminalCaps& c = d.caps;
+    const int w = d.pic.size.x;
+    std::vector<std::uint32_t> want(static_cast<std::size_t>(w)), pic(want.size());
+    for (int y = 0; y < d.pic.size.y; ++y) {
+        const Span look = d.span(y);
+        if (look.empty()) continue;
+        int x0 = look.x0, x1 = look.x1 - 1;
+        while (x0 < look.x1 && d.wanted(x0, y) == d.pic.at(x0, y)) ++x0;
+        while (x1 > x0 && d.wanted(x1, y) == d.pic.at(x1, y)) --x1;
+        if (x1 - x0 < rowShiftReach) continue;
+        for (int x = 0; x < w; ++x)
+            want[x] = cellKey(d.wanted(x, y)), pic[x] = cellKey(d.pic.at(x, y));
+        auto mismatches = [&](int from, int to) {
+            int n = 0;
+            for (int x = from; x <= to; ++x) n += want[x] != pic[x];
+            return n;
+        };
+        const int before = mismatches(x0, w - 1);
+        int gainFull = 0, gainPart = 0;
+        RowShift full, part;  // over the whole row; up to where the shifted cells stop matching
+        auto consider = [&](int n, int right) {
+            int after = right < w - 1 ? mismatches(right + 1, w - 1) : 0;
+            for (int x = x0; x <= right; ++x) {
+                const int from = x - n;
+                after += !(from >= x0 && from <= right && want[x] == pic[from]);
+            }
+            int& best = right < w - 1 ? gainPart : gainFull;
+            if (before - after > best)
+                best = before - after, (right < w - 1 ? part : full) = RowShift{n, right};
+        };
+        for (int n = -rowShiftReach; n <= rowShiftReach; ++n) {  // > 0: insert n cells at x0
+            if (n == 0 || (n > 0 ? !c.has(Cap::ich) && !c.has(Cap::ich1)
+                                 : !c.has(Cap::dch) && !c.has(Cap::dch1)))
+                continue;
+            // A shift at x0 shows the first cell it keeps where it leaves it.
+            if (n > 0 ? x0 + n >= w || want[x0 + n] != pic[x0]
+                      : x0 - n >= w || want[x0] != pic[x0 - n])
+                continue;
+            consider(n, w - 1);
+            int end = x0 + std::max(n, 0);
+            while (end < w && end - n < w && want[end] == pic[end - n]) ++end;
+            const int right = std::min(w - 1, end - 1 + std::max(0, -n));
+            if (right - x0 > (n > 0 ? n : -n) && right < w - 1) consider(n, right);
+        }
+        if (gainFull == 0 && gainPart == 0) continue;
+        const std::size_t costFull = full.n != 0 ? shiftedCost(d, y, x0, full, never) : never;
+        const std::size_t costPart = part.n != 0 ? shiftedCost(d, y, x0, part, costFull) : never;
+        // The row as it stands is costed only as far as a shift's cost.
+        const std::size_t asIs = d.mendCost(y, x0, w, std::min(costFull, costPart));
+        switch (cheapest({asIs, costFull, costPart})) {
+            case 1: applyRowShift(d, y, x0, full); break;
+            case 2: applyRowShift(d, y, x0, part); break;
+            default: break;
+        }
+    }
+}
+
+}  // namespace platform::writer
