@@ -79,6 +79,16 @@ std::string base64(std::string_view bytes) {
     return out;
 }
 
+// The description's capabilities, as far as the terminal between holds to them: a program
+// inside tmux or screen may run under its outer terminal's name, and they repeat (REP) only
+// one-byte characters.
+TerminalCaps capsOfTheTerminal(bool utf8) {
+    TerminalCaps caps = terminalCaps(utf8, std::getenv("NO_COLOR") && *std::getenv("NO_COLOR"));
+    const auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
+    if (set("TMUX") || set("STY")) caps.repeatsAnyCharacter = false;
+    return caps;
+}
+
 bool localeIsUtf8() {
     const char* cs = nl_langinfo(CODESET);
     return cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
@@ -88,7 +98,7 @@ class TerminalBackend final : public Backend {
 public:
     TerminalBackend(const TerminalOptions& o, const termios& saved, bool utf8)
         : opt_(o), saved_(saved), utf8_(utf8), decoder_(escapeDelayFromEnvironment(), utf8),
-          writer_(terminalCaps(utf8, std::getenv("NO_COLOR") && *std::getenv("NO_COLOR"))) {}
+          writer_(capsOfTheTerminal(utf8)) {}
     ~TerminalBackend() override { shutdown(); }
 
     void start();

@@ -45,6 +45,9 @@ struct TerminalCaps {
     int colors = 0;                // 0 monochrome, 8 (bright foregrounds bold), 16 or more
     bool utf8 = true;              // otherwise ASCII look-alikes
     bool restoreKeepsPen = false;  // rc puts back the rendition sc saved (DECSC and DECRC)
+    // rep repeats any character, not only the one-byte ones its description names: off where a
+    // terminal multiplexer stands between (tmux repeats only ASCII).
+    bool repeatsAnyCharacter = true;
     std::string (*param)(const std::string& cap, int p1, int p2) = nullptr;
 };
 

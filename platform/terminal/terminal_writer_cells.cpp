@@ -232,6 +232,43 @@ void Draw::rowRuns(int y, std::vector<Run>& runs) {
     }
 }
 
+int Draw::repeatRun(int x, int y, int end) {
+    const Cell& c = wanted(x, y);
+    if (isTail(c) || isLead(c) || c.marks[0] != 0 || x + 1 >= end || !(wanted(x + 1, y) == c) ||
+        (c.ch >= 0x80 && !caps.repeatsAnyCharacter))
+        return x;
+    // Printed cells must not pass the column where the terminal wraps, nor, where writing the
+    // last cell scrolls the screen, reach it.
+    int last = std::min(end - 1, wrapColumn(x));
+    if (!caps.eatsNewline && caps.autoMargin && y == pic.size.y - 1)
+        last = std::min(last, pic.size.x - 2);
+    int e = x + 1;
+    while (e <= last && wanted(e, y) == c) ++e;
+    const int more = e - x - 1;  // after the first
+    if (more <= 0) return x;
+    const std::size_t one = cellBytes(c);
+    const std::size_t rep = params.repeatCost(more);
+    if (cheapest({one * static_cast<std::size_t>(more), rep}) == 0) return x;
+    if (pic.cx != x || pic.cy != y) goTo(x, y);
+    penFor(c);
+    appendCellText(out, c);
+    params.appendRepeat(out, more);
+    // Halves of wide characters written over, or beside, lose their other halves.
+    if (isTail(pic.at(x, y)) && x > 0) pic.at(x - 1, y).ch = unknownCh;
+    if (e < pic.size.x && isTail(pic.at(e, y))) pic.at(e, y).ch = unknownCh;
+    for (int i = x; i < e; ++i) pic.at(i, y) = c;
+    // Where REP leaves the cursor on the column that wraps, terminals differ (libvterm holds a
+    // wrap pending there): a carriage return or an address is the way on from it.
+    if (e >= wrapColumn(x)) {
+        pic.loseCursor();
+        pic.wrapRow = y;
+    } else {
+        pic.cx = e;
+        offerSave();
+    }
+    return e;
+}
+
 void Draw::drawRun(const Run& r) {
     const int w = pic.size.x, y = r.y;
     if (r.x == r.end) {  // a place to pass, not cells to draw
@@ -249,6 +286,10 @@ void Draw::drawRun(const Run& r) {
         }
         if (isTail(wanted(x, y))) {  // its lead was drawn with it
             ++x;
+            continue;
+        }
+        if (int next = repeatRun(x, y, r.end); next > x) {
+            x = next;
             continue;
         }
         printCell(x, y);

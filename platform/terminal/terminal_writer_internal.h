@@ -213,6 +213,9 @@ struct Draw {
     void printCell(int x, int y);
     bool eraseRest(int x, int y);  // EL, when the rest of the row is blanks of one background
     int eraseRun(int x, int y, int end);  // ECH over blanks; the first column after them, or x
+    // One character printed and repeated (REP) over the cells after it that are the same;
+    // the first column after them, or x.
+    int repeatRun(int x, int y, int end);
     // What mending row y in [x0, x1) costs at least where `shown(x)` is what the terminal
     // shows: per stretch of wrong cells a way to reach it, its rendition and its text; counted
     // until it passes `enough`.

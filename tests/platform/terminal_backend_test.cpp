@@ -36,6 +36,8 @@ protected:
         unsetenv("NO_COLOR");
         unsetenv("ESCDELAY");
         unsetenv("LORAPAD_INPUT_LOG");
+        unsetenv("TMUX");
+        unsetenv("STY");
         master_ = posix_openpt(O_RDWR | O_NOCTTY);
         ASSERT_GE(master_, 0);
         ASSERT_EQ(grantpt(master_), 0);
@@ -249,7 +251,12 @@ TEST_F(TerminalBackendTest, SuspendResumeAndShutdownRestoreTheModes) {
     backend_->flush(s, {});
     std::string again = output();
     EXPECT_NE(again.find("\x1b[?1002h"), std::string::npos);
-    EXPECT_GE(again.size(), 40u * 12u);  // everything sent again
+    // Everything sent again: the pattern on every row (printed, or once and repeated).
+    std::size_t glyphs = 0;
+    for (std::size_t at = again.find("\xe2\x96\x92"); at != std::string::npos;
+         at = again.find("\xe2\x96\x92", at + 1))
+        ++glyphs;
+    EXPECT_GE(glyphs, 12u) << again;
     tcgetattr(slave_, &now);
     EXPECT_FALSE(now.c_lflag & ICANON);
 
@@ -263,6 +270,26 @@ TEST_F(TerminalBackendTest, SuspendResumeAndShutdownRestoreTheModes) {
     EXPECT_EQ(output(), "");
 }
 
+// Runs of one character go as the character and REP where the description has it; inside tmux
+// or screen, which repeat only one-byte characters whatever the name, the others are printed.
+TEST_F(TerminalBackendTest, RepeatsOnlyWhatTheTerminalBetweenRepeats) {
+    for (const char* multiplexer : {"", "TMUX", "STY"}) {
+        SCOPED_TRACE(multiplexer);
+        if (*multiplexer) setenv(multiplexer, "/tmp/socket,1,0", 1);
+        start();
+        ScreenBuffer s = desktop(backend_->size());
+        for (int x = 0; x < 20; ++x) s.at(x, 3) = {'-', 0x71};
+        backend_->flush(s, {});
+        const std::string out = output();
+        EXPECT_EQ(out.find("\xe2\x96\x92\x1b[") != std::string::npos, !*multiplexer)
+            << "the pattern repeated";
+        EXPECT_NE(out.find("-\x1b[19b"), std::string::npos) << "dashes repeated";
+        backend_->shutdown();
+        output();
+        if (*multiplexer) unsetenv(multiplexer);
+    }
+}
+
 TEST_F(TerminalBackendTest, NoColorRunsMonochrome) {
     setenv("NO_COLOR", "1", 1);
     start();
@@ -274,7 +301,7 @@ TEST_F(TerminalBackendTest, NoColorRunsMonochrome) {
     EXPECT_FALSE(
         std::regex_search(out, std::regex("\x1b\\[[0-9;]*(3|4|9|10)[0-9]m|\x1b\\[[0-9;]*[34]8;5")))
         << "no colours";
-    EXPECT_TRUE(std::regex_search(out, std::regex("\x1b\\[([0-9;]*;)?7mMMMM")))
+    EXPECT_TRUE(std::regex_search(out, std::regex("\x1b\\[([0-9;]*;)?7mM(MMM|\x1b\\[9b)")))
         << "the menu bar shows reversed";
 }
 

@@ -122,6 +122,40 @@ const Rule rules[] = {
      "\x1b"
      "7\x1b[3;3H          \x1b"
      "8"},
+    // Runs of one character: the character and REP, where the description has it and it pays.
+    {"a run of one character: REP", "xterm-256color", false,
+     [](ScreenBuffer& s) { blank(s, grey); },
+     [](ScreenBuffer& s) {
+         for (int x = 2; x < 14; ++x) s.put(x, 2, {U'═', grey});
+     },
+     at(19, 4), at(19, 4),
+     "\x1b"
+     "7\x1b[3;3H═\x1b[11b\x1b"
+     "8"},
+    {"runs to the rows' ends: on from the wrap by a carriage return", "xterm-256color", false,
+     [](ScreenBuffer& s) { blank(s, grey); },
+     [](ScreenBuffer& s) {
+         for (int y = 2; y < 4; ++y)
+             for (int x = 0; x < size.x; ++x) s.put(x, y, {U'▒', 0x71});
+     },
+     at(19, 4), at(19, 4),
+     "\x1b"
+     "7\x1b[A\r\x1b[34m▒\x1b[19b\r\x1b[A▒\x1b[19b\r\x1b"
+     "8"},
+    {"too short to pay: printed", "xterm-256color", false, [](ScreenBuffer& s) { blank(s, grey); },
+     [](ScreenBuffer& s) { put(s, 2, 2, "aaaa", grey); }, at(19, 4), at(19, 4),
+     "\x1b"
+     "7\x1b[3;3Haaaa\x1b"
+     "8"},
+    {"no REP in the description (tmux): printed", "tmux-256color", false,
+     [](ScreenBuffer& s) { blank(s, grey); },
+     [](ScreenBuffer& s) {
+         for (int x = 2; x < 14; ++x) s.put(x, 2, {U'═', grey});
+     },
+     at(19, 4), at(19, 4),
+     "\x1b"
+     "7\x1b[3;3H════════════\x1b"
+     "8"},
     // Characters shifted in a row: inserted where the row's cells move right.
     {"typed at a line's start: ICH inside margins up to the bar", "xterm-256color", true,
      [](ScreenBuffer& s) { window(s, three); },
