@@ -25,6 +25,8 @@ public:
     // Characters typed in a UTF-8 locale: each carries its code point, and its code-page-437
     // byte where it has one, as the terminal's decoder gives them.
     HeadlessBackend& typeUtf8(std::string_view text);
+    // Any input event as it stands, such as one the terminal's decoder made of some bytes.
+    HeadlessBackend& push(InputEvent e);
     HeadlessBackend& mouseDown(Point where, std::uint8_t buttons = 1, std::uint8_t shift = 0);
     HeadlessBackend& mouseUp(Point where, std::uint8_t buttons = 1);
     HeadlessBackend& mouseMove(Point where, std::uint8_t buttons = 1);
@@ -76,7 +78,6 @@ private:
         int ms = 0;
         std::function<void()> f;
     };
-    HeadlessBackend& push(InputEvent e);
 
     Point size_;
     ScreenBuffer cells_;
