@@ -10,6 +10,7 @@
 #include "editor/file_names.h"
 #include "editor/file_system.h"
 #include "platform/memory.h"
+#include "platform/utf8.h"
 
 namespace editor {
 
@@ -52,6 +53,7 @@ DocumentEditor::DocumentEditor(const platform::Rect& bounds, platform::ScrollBar
                                std::string_view name)
     : TextEditor(bounds, hBar, vBar, ind, 0, DeferBuffer{}) {
     attachBuffer();
+    unixLineEnds = newTextLineEnds();
     if (name.empty()) return;
     if (auto path = fullPath(name)) {
         fileName = *path;
@@ -161,49 +163,72 @@ bool DocumentEditor::loadFile() {
         editorPrompt(promptOutOfMemory, nullptr);
     } else if (!readFully(fs, fd, buffer + bufferSize - fileSize, fileSize) || !atEnd(fs, fd)) {
         editorPrompt(promptReadError, &fileName);
-    } else {
-        auto length = static_cast<std::uint16_t>(fileSize);
-        const std::uint8_t* text = buffer + bufferSize - length;
-        const std::uint16_t crs = countCarriageReturns(text, length);
-        const auto lfs =
-            static_cast<std::uint16_t>(std::count(text, text + length, std::uint8_t{10}));
-        bool fits = true;
-        if (crs == 0 && lfs > 0) {
-            // Unix line ends: widen each LF to CR LF in place, from the back.
-            const std::uint32_t widened = std::uint32_t{length} + lfs;
-            textLength = length;  // so the resize keeps the text at the buffer's end
-            fits = widened <= maxTextLength && setBufferSize(static_cast<std::uint16_t>(widened));
-            if (fits) {
-                // The text goes to the front of its widened room first, so the writes from
-                // the back never overtake the reads.
-                std::uint8_t* end = buffer + bufferSize;
-                std::uint8_t* room = end - widened;
-                std::memmove(room, end - length, length);
-                const std::uint8_t* from = room;
-                std::uint8_t* to = end;
-                for (const std::uint8_t* p = room + length; p > from;) {
-                    std::uint8_t c = *--p;
-                    *--to = c;
-                    if (c == 10) *--to = 13;
-                }
-                length = static_cast<std::uint16_t>(widened);
-                unixLineEnds = true;
-            }
-        }
-        // Lines are counted in 16-bit signed numbers.
-        if (fits && (unixLineEnds ? lfs : crs) >= maxLineCount) fits = false;
-        if (!fits) {
-            editorPrompt(promptOutOfMemory, nullptr);
-            unixLineEnds = false;
-        } else {
-            result = true;
-            keep = length;
-            diskStamp = DiskStamp::of(st);
-        }
+    } else if (holdReadText(static_cast<std::uint16_t>(fileSize), keep)) {
+        result = true;
+        diskStamp = DiskStamp::of(st);
     }
     fs.close(fd);
     setTextLength(keep);
+    if (result && keep == 0) unixLineEnds = newTextLineEnds();  // an empty file is a new text
     return result;
 }
+
+bool DocumentEditor::loadUnsavedText(std::string_view bytes) {
+    bool result = false;
+    std::uint16_t keep = 0;
+    unixLineEnds = false;
+    if (bytes.size() > maxTextLength || !setBufferSize(static_cast<std::uint16_t>(bytes.size()))) {
+        editorPrompt(promptOutOfMemory, nullptr);
+    } else {
+        const auto length = static_cast<std::uint16_t>(bytes.size());
+        std::memcpy(buffer + bufferSize - length, bytes.data(), length);
+        result = holdReadText(length, keep);
+    }
+    setTextLength(keep);
+    // Without a line end of its own it is written as a new text would be.
+    if (!unixLineEnds && extent.y == 1) unixLineEnds = newTextLineEnds();
+    modified = result;
+    return result;
+}
+
+bool DocumentEditor::holdReadText(std::uint16_t length, std::uint16_t& held) {
+    const std::uint8_t* text = buffer + bufferSize - length;
+    const std::uint16_t crs = countCarriageReturns(text, length);
+    const auto lfs = static_cast<std::uint16_t>(std::count(text, text + length, std::uint8_t{10}));
+    bool fits = true;
+    if (crs == 0 && lfs > 0) {
+        // Unix line ends: widen each LF to CR LF in place, from the back.
+        const std::uint32_t widened = std::uint32_t{length} + lfs;
+        textLength = length;  // so the resize keeps the text at the buffer's end
+        fits = widened <= maxTextLength && setBufferSize(static_cast<std::uint16_t>(widened));
+        if (fits) {
+            // The text goes to the front of its widened room first, so the writes from the
+            // back never overtake the reads.
+            std::uint8_t* end = buffer + bufferSize;
+            std::uint8_t* room = end - widened;
+            std::memmove(room, end - length, length);
+            const std::uint8_t* from = room;
+            std::uint8_t* to = end;
+            for (const std::uint8_t* p = room + length; p > from;) {
+                std::uint8_t c = *--p;
+                *--to = c;
+                if (c == 10) *--to = 13;
+            }
+            length = static_cast<std::uint16_t>(widened);
+            unixLineEnds = true;
+        }
+    }
+    // Lines are counted in 16-bit signed numbers.
+    if (fits && (unixLineEnds ? lfs : crs) >= maxLineCount) fits = false;
+    if (!fits) {
+        editorPrompt(promptOutOfMemory, nullptr);
+        unixLineEnds = false;
+        return false;
+    }
+    held = length;
+    return true;
+}
+
+bool DocumentEditor::newTextLineEnds() { return platform::utf8Locale(); }
 
 }  // namespace editor

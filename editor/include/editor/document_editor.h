@@ -47,8 +47,13 @@ public:
 
     // Reads fileName into the buffer: false (with its prompt, and an empty text) when the file
     // is missing, not a regular file, read-only, too large, or cannot be read in full. A file
-    // with line feeds and no carriage return is held with CR LF line ends (unixLineEnds).
+    // with line feeds and no carriage return is held with CR LF line ends (unixLineEnds); an
+    // empty one is a new text.
     bool loadFile();
+    // Holds bytes from elsewhere (standard input) as a file with them would be held, marked
+    // modified, since no file has them; one without a line end is written as a new text. False
+    // (with the out-of-memory prompt, and an empty text) when they do not fit.
+    bool loadUnsavedText(std::string_view bytes);
 
     bool save();
     bool saveAs();
@@ -63,9 +68,14 @@ public:
 
     // The capacity setBufferSize gives for a request.
     static std::uint16_t roundedCapacity(std::uint16_t size);
+    // Whether a text that starts empty (untitled, a name with no file yet, an empty file) is
+    // saved with LF line ends: in a UTF-8 locale, where files are Unix files; elsewhere CR LF.
+    static bool newTextLineEnds();
 
-    std::string fileName;       // full path; empty for an untitled text and the clipboard
-    bool unixLineEnds = false;  // the file had LF line ends only: they are saved as LF again
+    std::string fileName;  // full path; empty for an untitled text and the clipboard
+    // Line ends are saved as LF alone: the file had LF line ends only, or the text started
+    // empty in a UTF-8 locale (newTextLineEnds).
+    bool unixLineEnds = false;
     // A save written in place failed part way: the file on disk is torn, and its backup holds
     // the last good contents, which the next save must not replace with the torn ones.
     bool diskCopyTorn = false;
@@ -73,6 +83,12 @@ public:
     // an empty stamp where the named file did not exist. A save over a file that no longer
     // matches it asks first.
     std::optional<DiskStamp> diskStamp;
+
+private:
+    // The last `length` bytes of the buffer as read: LF line ends alone are widened to CR LF
+    // (unixLineEnds) and `held` gets the length so held. False, with the out-of-memory prompt,
+    // when that does not fit.
+    bool holdReadText(std::uint16_t length, std::uint16_t& held);
 };
 
 }  // namespace editor
