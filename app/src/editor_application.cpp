@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "app/app_menus.h"
@@ -75,8 +76,17 @@ editor::EditorWindow* EditorApplication::openNamed(std::string_view name) {
     return insertWindow(w);
 }
 
-void EditorApplication::openAtStart(std::vector<std::string> names) {
-    startFiles_ = std::move(names);
+editor::EditorWindow* EditorApplication::openText(std::string_view bytes) {
+    if (!desktop) return nullptr;
+    auto* w = new editor::EditorWindow(desktop->getExtent(), "", 0);
+    editor::DocumentEditor* e = w->documentEditor;
+    if (e->isValid) e->isValid = e->loadUnsavedText(bytes);
+    return insertWindow(w);
+}
+
+void EditorApplication::openAtStart(std::vector<FileArgument> files, std::string input) {
+    startFiles_ = std::move(files);
+    startInput_ = std::move(input);
 }
 
 void EditorApplication::idle() {
@@ -86,11 +96,17 @@ void EditorApplication::idle() {
 
 void EditorApplication::openStartFiles() {
     // An error box runs a loop of its own, which comes back here: the list goes first.
-    const std::vector<std::string> names = std::move(startFiles_);
+    const std::vector<FileArgument> files = std::move(startFiles_);
+    const std::string input = std::move(startInput_);
     startFiles_.clear();
     std::vector<editor::EditorWindow*> opened;
-    for (const std::string& name : names)
-        if (editor::EditorWindow* w = openNamed(name)) opened.push_back(w);
+    for (const FileArgument& f : files) {
+        editor::EditorWindow* w = f.standardInput ? openText(input) : openNamed(f.name);
+        if (!w) continue;
+        if (f.line > 0 || f.column > 0)
+            w->documentEditor->placeCursor(std::max(f.line, 1) - 1, std::max(f.column, 1) - 1);
+        opened.push_back(w);
+    }
     // Each opened in front of the one before: bringing them forward from the last puts the
     // first named in front and the rest behind it in order.
     for (auto it = opened.rbegin(); it != opened.rend(); ++it) (*it)->select();

@@ -1,6 +1,6 @@
 #include "platform/terminal_backend.h"
 
-#include <langinfo.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/format.h"
 #include "platform/input_decoder.h"
 #include "platform/signals.h"
 #include "platform/utf8.h"
@@ -61,11 +62,6 @@ int escapeDelayFromEnvironment() {
     long v = std::strtol(s, &end, 10);
     if (*end != '\0' || v < 0 || v > 10000) return InputDecoder::defaultEscapeDelayMs;
     return static_cast<int>(v);
-}
-
-bool localeIsUtf8() {
-    const char* cs = nl_langinfo(CODESET);
-    return cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
 }
 
 class TerminalBackend final : public Backend {
@@ -366,6 +362,7 @@ std::unique_ptr<Backend> createTerminalBackend() {
 
 std::unique_ptr<Backend> createTerminalBackend(const TerminalOptions& options) {
     std::setlocale(LC_CTYPE, "");
+    const bool utf8 = localeCharsetIsUtf8();
     termios saved{};
     if (!isatty(options.inputFd) || tcgetattr(options.inputFd, &saved) != 0) {
         std::fputs("lorapad: standard input is not a terminal\n", stderr);
@@ -373,21 +370,34 @@ std::unique_ptr<Backend> createTerminalBackend(const TerminalOptions& options) {
     }
     const TerminalFit fit = loadTerminalDescription(options.termName, options.outputFd);
     if (fit != TerminalFit::usable) {
-        const char* term = options.termName ? options.termName : std::getenv("TERM");
+        const char* name = options.termName ? options.termName : std::getenv("TERM");
+        const std::string term = escapeControls(name ? name : "", utf8);
         if (fit == TerminalFit::cannotDraw)
             std::fprintf(
                 stderr,
                 "lorapad: terminal type \"%s\" cannot show a full screen (no cursor addressing)\n",
-                term ? term : "");
+                term.c_str());
         else
-            std::fprintf(stderr, "lorapad: unknown terminal type \"%s\"\n", term ? term : "");
+            std::fprintf(stderr, "lorapad: unknown terminal type \"%s\"\n", term.c_str());
         return nullptr;
     }
-    const bool utf8 = localeIsUtf8();
     setUtf8Locale(utf8);  // texts, names and typed characters follow the terminal's locale
     auto backend = std::make_unique<TerminalBackend>(options, saved, utf8);
     backend->start();
     return backend;
+}
+
+bool useControllingTerminal() {
+    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return true;
+    const int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (tty < 0) return false;
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO})
+        if (fd != tty && !isatty(fd)) dup2(tty, fd);
+    if (tty > STDERR_FILENO)
+        close(tty);
+    else  // it took a standard descriptor that was closed, and stays as that one
+        fcntl(tty, F_SETFD, 0);
+    return true;
 }
 
 }  // namespace platform

@@ -163,7 +163,7 @@ TEST_F(SavingApp, NewTextsAreUnixTextsInAUtf8Locale) {
         else if (c.file)
             term.keys("F3").type(p.string()).keys("Enter");
         else
-            app->openAtStart({p.string()});
+            startWith({p.string()});
         term.type("one").keys("Enter").type("two").keys("F2");
         if (std::string_view(c.start) == "File New") term.type(p.string()).keys("Enter");
         run();

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/command_line.h"
 #include "editor/editor_window.h"
 #include "platform/program.h"
 
@@ -26,9 +27,14 @@ public:
     // A file named on the command line: opened as File Open would, except that a name that
     // does not exist yet gives an empty window with that name, which the first save creates.
     editor::EditorWindow* openNamed(std::string_view name);
-    // The names are opened once the event loop runs, so that an error box shows over the drawn
-    // screen; afterwards they stand front to back in the order given.
-    void openAtStart(std::vector<std::string> names);
+    // An untitled window holding text from elsewhere (standard input), marked modified, as a
+    // file with those bytes would be held; nullptr, after the out-of-memory message, when the
+    // text does not fit.
+    editor::EditorWindow* openText(std::string_view bytes);
+    // The files are opened once the event loop runs, so that an error box shows over the drawn
+    // screen; afterwards they stand front to back in the order given, each cursor where the
+    // command line put it. `input` is the text of the one that stands for standard input.
+    void openAtStart(std::vector<FileArgument> files, std::string input = {});
     void idle() override;
     // The desktop's windows, front to back (the order questions are asked in).
     std::vector<platform::Window*> windowsFrontToBack() const;
@@ -43,7 +49,8 @@ private:
     void showClipboard();
     void openStartFiles();
 
-    std::vector<std::string> startFiles_;
+    std::vector<FileArgument> startFiles_;
+    std::string startInput_;
 };
 
 }  // namespace app

@@ -30,4 +30,10 @@ struct TerminalOptions {
 std::unique_ptr<Backend> createTerminalBackend();
 std::unique_ptr<Backend> createTerminalBackend(const TerminalOptions& options);
 
+// Makes standard input and output the terminal where either is not one (input from a pipe,
+// output to a file): each such one becomes the controlling terminal, /dev/tty, so that the
+// screen, the keys and the shell escape all reach the user. False, with nothing changed, when
+// the process has no controlling terminal.
+bool useControllingTerminal();
+
 }  // namespace platform
