@@ -527,7 +527,7 @@ TEST_F(Files, AFileThatChangesBetweenItsSizeCheckAndItsReadIsNeverTakenHalf) {
         std::function<void(const fs::path&)> change;
         std::string afterwards;
     } cases[] = {
-        {"it shrinks", [](const fs::path& p) { ::truncate(p.c_str(), 100); },
+        {"it shrinks", [](const fs::path& p) { ASSERT_EQ(::truncate(p.c_str(), 100), 0); },
          original.substr(0, 100)},
         {"it grows",
          [](const fs::path& p) {
@@ -535,7 +535,7 @@ TEST_F(Files, AFileThatChangesBetweenItsSizeCheckAndItsReadIsNeverTakenHalf) {
              out << "appended\r\n";
          },
          original + "appended\r\n"},
-        {"it is emptied", [](const fs::path& p) { ::truncate(p.c_str(), 0); }, ""},
+        {"it is emptied", [](const fs::path& p) { ASSERT_EQ(::truncate(p.c_str(), 0), 0); }, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
