@@ -112,7 +112,8 @@ private:
     FILE* log_ = nullptr;
     bool suspended_ = false;
     bool down_ = false;
-    bool eof_ = false;
+    bool eof_ = false;     // the terminal's input has ended (read gave 0 or failed)
+    bool hungUp_ = false;  // and that was handed on as SIGHUP
 };
 
 void TerminalBackend::start() {
@@ -240,7 +241,16 @@ WaitResult TerminalBackend::wait(int timeoutMs, std::vector<InputEvent>& out) {
                 pending_.clear();
                 if (out.size() > before) return WaitResult::input;
             }
-            return WaitResult::end;
+            if (hungUp_) return WaitResult::end;
+            // A closed terminal may end the input before its SIGHUP arrives, or without one:
+            // either way it is a hangup, never a quit.
+            hungUp_ = true;
+            InputEvent e;
+            e.kind = InputEvent::signal;
+            e.number = SIGHUP;
+            log("signal", "SIGHUP (end of input)");
+            out.push_back(e);
+            return WaitResult::input;
         }
         const std::uint64_t now = nowMs();
         int waitMs = -1;
@@ -258,10 +268,10 @@ WaitResult TerminalBackend::wait(int timeoutMs, std::vector<InputEvent>& out) {
         pollfd fds[2] = {{opt_.inputFd, POLLIN, 0}, {signalPipeFd(), POLLIN, 0}};
         int n = poll(fds, signalPipeFd() >= 0 ? 2 : 1, waitMs);
         if (n < 0) {
-            if (errno == EINTR) continue;
-            return WaitResult::end;
+            if (errno != EINTR) eof_ = true;  // the terminal can no longer be waited on
+            continue;
         }
-        if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+        if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
             char buf[4096];
             ssize_t got = read(opt_.inputFd, buf, sizeof buf);
             if (got > 0) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -149,6 +150,64 @@ TEST_F(TerminalBackendTest, DecodesInputAndSettlesEscape) {
     ASSERT_EQ(ev.size(), 1u);
     EXPECT_EQ(ev[0].keyCode, keyEsc);
     EXPECT_EQ(backend_->wait(0, ev), WaitResult::timeout);
+}
+
+// The terminal's input ends, as when its window is closed before (or without) the SIGHUP: a
+// descriptor that reads 0 and one that fails with EIO. What was typed before still arrives
+// first; then one SIGHUP, and no quit.
+TEST_F(TerminalBackendTest, EndOfInputIsAHangup) {
+    struct Case {
+        const char* what;
+        int (*endedInput)();
+    };
+    const Case cases[] = {
+        {"read gives 0", [] { return open("/dev/null", O_RDONLY | O_CLOEXEC); }},
+        {"read fails with EIO",
+         [] {
+             // The master side of a pseudo-terminal whose other side is gone.
+             int m = posix_openpt(O_RDWR | O_NOCTTY);
+             if (m < 0 || grantpt(m) != 0 || unlockpt(m) != 0) return -1;
+             close(open(ptsname(m), O_RDWR | O_NOCTTY));
+             return m;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int input = dup(slave_);
+        ASSERT_GE(input, 0);
+        TerminalOptions o;
+        o.inputFd = input;
+        o.outputFd = slave_;
+        o.termName = "xterm-256color";
+        o.handleSignals = false;
+        backend_ = createTerminalBackend(o);
+        ASSERT_TRUE(backend_);
+        type("x\x1b[");  // a key, then a sequence cut short by the end
+        std::vector<InputEvent> ev = waitFor(1000);
+        ASSERT_EQ(ev.size(), 1u);
+        EXPECT_EQ(ev[0].keyCode & 0xFF, 'x');
+        const int ended = c.endedInput();
+        ASSERT_GE(ended, 0);
+        ASSERT_EQ(dup2(ended, input), input);
+        close(ended);
+        ev.clear();
+        EXPECT_EQ(backend_->wait(-1, ev), WaitResult::input);
+        ASSERT_FALSE(ev.empty());
+        EXPECT_NE(ev.front().kind, InputEvent::signal) << "the cut sequence is settled first";
+        if (ev.back().kind != InputEvent::signal) {
+            ev.clear();
+            EXPECT_EQ(backend_->wait(-1, ev), WaitResult::input);
+            ASSERT_EQ(ev.size(), 1u);
+        }
+        EXPECT_EQ(ev.back().kind, InputEvent::signal);
+        EXPECT_EQ(ev.back().number, SIGHUP);
+        ev.clear();
+        EXPECT_EQ(backend_->wait(-1, ev), WaitResult::end) << "one hangup, then nothing";
+        EXPECT_TRUE(ev.empty());
+        backend_.reset();
+        close(input);
+        output();
+    }
 }
 
 TEST_F(TerminalBackendTest, InputLogShowsBytesAndEvents) {

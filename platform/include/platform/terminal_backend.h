@@ -11,7 +11,8 @@
 // monochrome); LORAPAD_INPUT_LOG=path (append the input bytes and decoded events, in printable
 // form, to that file). SIGWINCH arrives as a resize event, a stop (Ctrl+Z from outside, SIGTSTP)
 // is carried out with the modes off and ends in a redraw event, and SIGHUP, SIGTERM, SIGINT and
-// SIGQUIT arrive as signal events.
+// SIGQUIT arrive as signal events. The end of the terminal's input (a read that gives 0 or fails,
+// as when the terminal is closed) arrives as SIGHUP too, once, whether or not the signal follows.
 #include <memory>
 
 #include "platform/backend.h"
