@@ -40,6 +40,13 @@ constexpr const char* metaEscapeOff = "\x1b[?1036r";
 // DECRQM for left and right margins (DECLRMM); the answer, if any, arrives with the input.
 constexpr const char* askMargins = "\x1b[?69$p";
 constexpr const char* marginsOff = "\x1b[?69l";
+// The fatal-signal handler cannot ask terminfo: after the writer's own modes it sends these.
+constexpr const char* cursorShapeDefault = "\x1b[0 q";  // DECSCUSR 0
+constexpr const char* cursorShown = "\x1b[?25h";
+constexpr const char* normalScreen = "\x1b[?1049l";
+// Terminals that keep one saved cursor for both screens give back the rendition of the
+// writer's last cursor save with the normal screen.
+constexpr const char* renditionAgain = "\x1b[0m";
 
 termios rawModes(const termios& saved) {
     termios t = saved;
@@ -137,7 +144,7 @@ void TerminalBackend::start() {
     }
     if (opt_.handleSignals) {
         installSignalHandlers();
-        setTerminalToRestore(opt_.inputFd, opt_.outputFd, &saved_);
+        setTerminalToRestore(opt_.inputFd, opt_.outputFd, &saved_, terminalFatalReset());
     }
     takeTerminal();
     send(askMargins);  // never waited for: margins are used once a positive answer comes
@@ -369,6 +376,11 @@ void TerminalBackend::shutdown() {
 }
 
 }  // namespace
+
+std::string terminalFatalReset() {
+    return TerminalWriter::blindReset() + metaEscapeOff + mouseOff + pasteOffFallback +
+           cursorShapeDefault + cursorShown + normalScreen + renditionAgain;
+}
 
 std::unique_ptr<Backend> createTerminalBackend() {
     return createTerminalBackend(TerminalOptions{});

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -364,7 +365,7 @@ TEST_F(TerminalBackendTest, EveryModeSetIsUndoneAtEachStop) {
     ScreenBuffer s = desktop(backend_->size());
     backend_->flush(s, {});
     const std::string first = output();
-    const std::string reset(terminalResetString());
+    const std::string reset = terminalFatalReset();
     for (const ModeSwitch& m : modeTable) {
         EXPECT_NE(first.find(m.on), std::string::npos) << m.name << " at start-up";
         EXPECT_NE(reset.find(m.off), std::string::npos) << m.name << " in the fatal-signal reset";
@@ -382,6 +383,33 @@ TEST_F(TerminalBackendTest, EveryModeSetIsUndoneAtEachStop) {
     const std::string last = output();
     for (const ModeSwitch& m : modeTable)
         EXPECT_NE(last.find(m.off), std::string::npos) << m.name << " at exit";
+}
+
+// A crash after the writer has drawn: the handler sends the backend's fatal reset, whole, and
+// the process still dies of the signal.
+TEST_F(TerminalBackendTest, ACrashSendsTheFatalReset) {
+    output();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        TerminalOptions o;
+        o.inputFd = slave_;
+        o.outputFd = slave_;
+        o.termName = "xterm-256color";
+        o.handleSignals = true;
+        std::unique_ptr<Backend> b = createTerminalBackend(o);
+        if (!b) _exit(1);
+        b->flush(desktop(b->size()), {});
+        raise(SIGSEGV);
+        _exit(2);
+    }
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << status;
+    const std::string out = output();
+    const std::string reset = terminalFatalReset();
+    ASSERT_GE(out.size(), reset.size());
+    EXPECT_EQ(out.substr(out.size() - reset.size()), reset);
 }
 
 // The margins query goes out at start-up and is never waited for; its answer is taken out of
