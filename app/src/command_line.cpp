@@ -1,5 +1,8 @@
 #include "app/command_line.h"
 
+#include "platform/format.h"
+#include "platform/utf8.h"
+
 namespace app {
 
 CommandLine parseCommandLine(const std::vector<std::string_view>& args) {
@@ -16,7 +19,8 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& args) {
             break;
         } else {
             result.action = CommandLine::Action::usageError;
-            result.error = "lorapad: unknown option '" + std::string(arg) + "'";
+            result.error = "lorapad: unknown option '" +
+                           platform::escapeControls(arg, platform::utf8Locale()) + "'";
             break;
         }
     }

@@ -14,8 +14,10 @@
 #include "platform/desktop.h"
 #include "platform/dialog_data.h"
 #include "platform/file_dialog.h"
+#include "platform/format.h"
 #include "platform/memory.h"
 #include "platform/message_box.h"
+#include "platform/utf8.h"
 
 namespace app {
 namespace {
@@ -165,10 +167,15 @@ void EditorApplication::writeRecoveryFiles(std::vector<std::string>& report) {
         if (!ew || !ew->documentEditor) continue;
         editor::DocumentEditor* ed = ew->documentEditor;
         if (!ed->modified || ed->isClipboard()) continue;
-        std::string what = ed->fileName.empty() ? std::string("untitled text") : ed->fileName;
+        // Names go to the terminal outside the screen: none of their bytes may act on it.
+        const bool utf8 = platform::utf8Locale();
+        const std::string what = ed->fileName.empty()
+                                     ? std::string("untitled text")
+                                     : platform::escapeControls(ed->fileName, utf8);
         std::string where;
         if (ed->writeRecoveryFile(where))
-            report.push_back("lorapad: " + what + " saved in " + where);
+            report.push_back("lorapad: " + what + " saved in " +
+                             platform::escapeControls(where, utf8));
         else
             report.push_back("lorapad: " + what + " could not be saved");
     }

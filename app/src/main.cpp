@@ -7,9 +7,12 @@
 #include "app/command_line.h"
 #include "app/editor_application.h"
 #include "platform/terminal_backend.h"
+#include "platform/utf8.h"
 
 int main(int argc, char** argv) {
-    // Everything the command line answers by itself is done before the terminal is touched.
+    // Everything the command line answers by itself is done before the terminal is touched,
+    // in the user's locale.
+    platform::takeLocaleFromEnvironment();
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     app::CommandLine line = app::parseCommandLine(args);
     switch (line.action) {

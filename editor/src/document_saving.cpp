@@ -17,6 +17,7 @@
 #include "editor/search_state.h"
 #include "platform/file_list.h"
 #include "platform/group.h"
+#include "platform/utf8.h"
 
 namespace editor {
 namespace {
@@ -294,39 +295,58 @@ bool DocumentEditor::writeRecoveryFile(std::string& where) {
     mode_t mode = 0600;
     struct stat st;
     if (!fileName.empty() && fs.stat(fileName.c_str(), &st) == 0) mode = st.st_mode & 0777;
-    auto tryWrite = [&](const std::string& path) {
-        if (pathTooLong(path)) return false;
-        int fd = fs.open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) return false;
-        bool ok = fs.fchmod(fd, mode) == 0;
-        ok = writeSyncClose(fd, bytes) && ok;
-        if (!ok) fs.unlink(path.c_str());
-        return ok;
-    };
-    // The first free name of a series: base, base.1, base.2 ... (never over an existing file).
-    auto trySeries = [&](const std::string& base, bool numberFirst) {
-        for (int k = numberFirst ? 1 : 0; k < 1000; ++k) {
-            std::string path = numberFirst
-                                   ? base + std::to_string(k) + ".SAV"
-                                   : (k == 0 ? base + ".SAV" : base + ".SAV." + std::to_string(k));
+    // The first free name of a series in a directory (never over an existing file), worked on
+    // by its last component, so that no path is too long for it.
+    auto trySeries = [&](const std::string& dirPath, std::string_view base, bool numbered) {
+        Directory dir;
+        if (!openDirectory(dir, AT_FDCWD, dirPath)) return false;
+        for (int k = numbered ? 1 : 0; k < 1000; ++k) {
+            const std::string name = recoveryFileName(base, numbered, k);
             struct stat probe;
-            if (fs.lstat(path.c_str(), &probe) == 0) continue;
-            if (tryWrite(path)) {
-                where = path;
-                return true;
+            if (fs.fstatat(dir.fd(), name.c_str(), &probe, AT_SYMLINK_NOFOLLOW) == 0) continue;
+            int fd = fs.openat(dir.fd(), name.c_str(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd < 0) return false;
+            bool ok = fs.fchmod(fd, mode) == 0;
+            ok = writeSyncClose(fd, bytes) && ok;
+            if (!ok) {
+                fs.unlinkat(dir.fd(), name.c_str(), 0);
+                return false;
             }
-            return false;
+            dir.sync();
+            where = platform::joinPath(dirPath, name);
+            return true;
         }
         return false;
     };
     const char* home = std::getenv("HOME");
     if (fileName.empty()) {
         std::string cwd = fs.currentDirectory();
-        if (!cwd.empty() && trySeries(cwd + "/lorapad-untitled-", true)) return true;
-        return home && *home && trySeries(std::string(home) + "/lorapad-untitled-", true);
+        if (!cwd.empty() && trySeries(cwd, "lorapad-untitled-", true)) return true;
+        return home && *home && trySeries(home, "lorapad-untitled-", true);
     }
-    if (trySeries(fileName, false)) return true;
-    return home && *home && trySeries(platform::joinPath(home, lastComponent(fileName)), false);
+    if (trySeries(parentPath(fileName), lastComponent(fileName), false)) return true;
+    return home && *home && trySeries(home, lastComponent(fileName), false);
+}
+
+std::string recoveryFileName(std::string_view base, bool numbered, int k) {
+    const std::string suffix =
+        numbered ? std::to_string(k) + ".SAV" : (k == 0 ? ".SAV" : ".SAV." + std::to_string(k));
+    std::string stem(base.substr(0, maxComponentLength - suffix.size()));
+    if (stem.size() < base.size() && platform::utf8Locale()) {
+        // Cut at a character boundary: a sequence cut short would show as stray bytes.
+        std::size_t lead = stem.size();
+        while (lead > 0 && stem.size() - lead < 4 &&
+               (static_cast<unsigned char>(stem[lead - 1]) & 0xC0) == 0x80)
+            --lead;
+        if (lead > 0 && static_cast<unsigned char>(stem[lead - 1]) >= 0xC0) {
+            const platform::Utf8Char c =
+                platform::decodeUtf8(std::string_view(stem).substr(lead - 1));
+            if (c.length == 0 || lead - 1 + static_cast<std::size_t>(c.length) > stem.size())
+                stem.resize(lead - 1);
+        }
+    }
+    return stem + suffix;
 }
 
 }  // namespace editor

@@ -1,6 +1,5 @@
 #include "platform/terminal_backend.h"
 
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -8,14 +7,13 @@
 
 #include <cerrno>
 #include <chrono>
-#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/format.h"
 #include "platform/input_decoder.h"
 #include "platform/signals.h"
 #include "platform/utf8.h"
@@ -68,11 +66,6 @@ int escapeDelayFromEnvironment() {
     long v = std::strtol(s, &end, 10);
     if (*end != '\0' || v < 0 || v > 10000) return InputDecoder::defaultEscapeDelayMs;
     return static_cast<int>(v);
-}
-
-bool localeIsUtf8() {
-    const char* cs = nl_langinfo(CODESET);
-    return cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
 }
 
 class TerminalBackend final : public Backend {
@@ -387,7 +380,8 @@ std::unique_ptr<Backend> createTerminalBackend() {
 }
 
 std::unique_ptr<Backend> createTerminalBackend(const TerminalOptions& options) {
-    std::setlocale(LC_CTYPE, "");
+    // Texts, names, typed characters and the messages below follow the terminal's locale.
+    const bool utf8 = takeLocaleFromEnvironment();
     termios saved{};
     if (!isatty(options.inputFd) || tcgetattr(options.inputFd, &saved) != 0) {
         std::fputs("lorapad: standard input is not a terminal\n", stderr);
@@ -396,17 +390,16 @@ std::unique_ptr<Backend> createTerminalBackend(const TerminalOptions& options) {
     const TerminalFit fit = loadTerminalDescription(options.termName, options.outputFd);
     if (fit != TerminalFit::usable) {
         const char* term = options.termName ? options.termName : std::getenv("TERM");
+        const std::string shown = escapeControls(term ? term : "", utf8);
         if (fit == TerminalFit::cannotDraw)
             std::fprintf(
                 stderr,
                 "lorapad: terminal type \"%s\" cannot show a full screen (no cursor addressing)\n",
-                term ? term : "");
+                shown.c_str());
         else
-            std::fprintf(stderr, "lorapad: unknown terminal type \"%s\"\n", term ? term : "");
+            std::fprintf(stderr, "lorapad: unknown terminal type \"%s\"\n", shown.c_str());
         return nullptr;
     }
-    const bool utf8 = localeIsUtf8();
-    setUtf8Locale(utf8);  // texts, names and typed characters follow the terminal's locale
     auto backend = std::make_unique<TerminalBackend>(options, saved, utf8);
     backend->start();
     return backend;

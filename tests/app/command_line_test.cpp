@@ -33,6 +33,9 @@ TEST(CommandLine, ReadsOptionsAndFileNames) {
         {{"a.txt", "-x", "--help"}, Action::usageError, {}, "lorapad: unknown option '-x'"},
         {{"--help=1"}, Action::usageError, {}, "lorapad: unknown option '--help=1'"},
         {{"--hel"}, Action::usageError, {}, "lorapad: unknown option '--hel'"},
+        // The option is shown, never sent raw to the terminal.
+        {{"-\x1b]2;PWNED\a"}, Action::usageError, {}, "lorapad: unknown option '-\\e]2;PWNED\\a'"},
+        {{"--\x1b[2J\n"}, Action::usageError, {}, "lorapad: unknown option '--\\e[2J\\n'"},
     };
     for (const Case& c : cases) {
         std::string shown;

@@ -294,6 +294,12 @@ TEST_F(TerminalBackendTest, UnknownTerminalIsRefused) {
     EXPECT_FALSE(createTerminalBackend(o));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("no-such-terminal-type"),
               std::string::npos);
+    // A TERM with control characters in it never reaches the terminal raw.
+    o.termName = "x\x1b]2;PWNED\a";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(createTerminalBackend(o));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("\"x\\e]2;PWNED\\a\""),
+              std::string::npos);
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
     o.inputFd = pipeFds[0];

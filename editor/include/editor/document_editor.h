@@ -26,6 +26,11 @@ struct DiskStamp {
     bool operator==(const DiskStamp&) const = default;
 };
 
+// The k-th name of a recovery file series for a last component `base`: base.SAV, base.SAV.1 ...,
+// or (numbered) base1.SAV, base2.SAV ...; base is cut (at a character boundary in a UTF-8 locale)
+// so that the name fits the system's limit for one component.
+std::string recoveryFileName(std::string_view base, bool numbered, int k);
+
 class DocumentEditor : public TextEditor {
 public:
     // An empty name makes an untitled editor. A name is expanded to a full path (fullPath) and
@@ -58,7 +63,8 @@ public:
     // The bytes a save writes: the text, with LF alone for a Unix text.
     std::vector<std::uint8_t> savedBytes() const;
     // Writes the text to a new recovery file (the name plus ".SAV", ".SAV.1" ...; in $HOME when
-    // that fails; lorapad-untitled-K.SAV for an untitled text). `where` gets its path.
+    // that fails; lorapad-untitled-K.SAV for an untitled text), never over an existing file.
+    // `where` gets its path.
     bool writeRecoveryFile(std::string& where);
 
     // The capacity setBufferSize gives for a request.
