@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
-#include <random>
 #include <vector>
 
 #include "editor/commands.h"
@@ -15,6 +14,7 @@
 #include "editor/file_names.h"
 #include "editor/file_system.h"
 #include "editor/search_state.h"
+#include "file_writing.h"
 #include "platform/file_list.h"
 #include "platform/group.h"
 #include "platform/utf8.h"
@@ -24,54 +24,6 @@ namespace {
 
 using platform::lastComponent;
 using platform::parentPath;
-
-bool writeAll(int fd, const std::uint8_t* data, std::size_t length) {
-    FileSystem& fs = fileSystem();
-    while (length > 0) {
-        ssize_t n = fs.write(fd, data, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        length -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Writes the bytes, puts them on disk and closes fd; false when any step fails (fd is closed).
-// `stamp`, when given, gets the file as it was left, also after a failure.
-bool writeSyncClose(int fd, const std::vector<std::uint8_t>& bytes,
-                    std::optional<DiskStamp>* stamp = nullptr) {
-    FileSystem& fs = fileSystem();
-    bool ok = writeAll(fd, bytes.data(), bytes.size()) && fs.fsync(fd) == 0;
-    struct stat st;
-    if (stamp != nullptr && fs.fstat(fd, &st) == 0) *stamp = DiskStamp::of(st);
-    if (fs.close(fd) != 0) ok = false;
-    return ok;
-}
-
-// A directory held open for the length of a save: every name inside it is one component, so
-// a file that could be created can be saved again however long its full path.
-class Directory {
-public:
-    Directory() = default;
-    Directory(const Directory&) = delete;
-    Directory& operator=(const Directory&) = delete;
-    ~Directory() { reset(-1); }
-    int fd() const { return fd_; }
-    void reset(int fd) {
-        if (fd_ >= 0) fileSystem().close(fd_);
-        fd_ = fd;
-    }
-    void sync() const { fileSystem().fsync(fd_); }
-
-private:
-    int fd_ = -1;
-};
-
-bool openDirectory(Directory& dir, int at, const std::string& path) {
-    dir.reset(fileSystem().openat(at, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
-    return dir.fd() >= 0;
-}
 
 // Opens the directory of the file a save writes and gives its last component, found as the
 // kernel finds it: the directory part of the name, and of each link's text, is opened by the
@@ -98,24 +50,6 @@ bool locateTarget(const std::string& fileName, Directory& dir, std::string& name
     }
     errno = ELOOP;
     return false;
-}
-
-// Creates a new private file with an unguessable name beside `besides` in dir; -1 on failure.
-int createTemporary(int dir, const std::string& besides, std::string& name) {
-    FileSystem& fs = fileSystem();
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-        std::random_device random;
-        std::string suffix;
-        for (int i = 0; i < 12; ++i) suffix += digits[random() % 36];
-        name = "." + besides + "." + suffix + ".tmp";
-        if (name.size() > maxComponentLength) name = ".lorapad." + suffix + ".tmp";
-        int fd = fs.openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                           0600);
-        if (fd >= 0) return fd;
-        if (errno != EEXIST) return -1;
-    }
-    return -1;
 }
 
 // Copies the file `from` into a new file that then replaces `to`, both in dir; false when it
@@ -285,6 +219,8 @@ bool DocumentEditor::writeFile() {
     }
     modified = false;
     diskCopyTorn = false;
+    cleanDigest = Digest::of(bytes);
+    discardRecoveryCopy();
     requestUpdate(updateCursor);
     return true;
 }

@@ -70,6 +70,7 @@ struct Signals : ::testing::Test {
             savedHome = h;
         }
         ::setenv("HOME", home.c_str(), 1);
+        ::setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
         savedExit = Program::exitProcess;
         Program::exitProcess = recordExit;
         exitCodes.clear();

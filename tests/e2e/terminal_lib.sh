@@ -53,6 +53,8 @@ alternate_is() { [ "$(tmux -L "$SOCKET" display-message -p -t lp '#{alternate_on
 start_lorapad() {
     local binary=$1 term=$2
     WORK=$(mktemp -d)
+    # Recovery copies of the texts typed here stay in the scratch directory.
+    export XDG_STATE_HOME="$WORK/state"
     SOCKET="lorapad-e2e-$$-$RANDOM"
     trap 'tmux -L "$SOCKET" kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
     mkfifo "$WORK/resume.fifo"

@@ -9,9 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/recovery_schedule.h"
 #include "editor/text_editor.h"
 
 namespace editor {
+
+struct RecoveryText;
 
 // What a file looked like on disk when its text was loaded or last saved: another program that
 // changes it changes one of these.
@@ -67,6 +70,19 @@ public:
     // `where` gets its path.
     bool writeRecoveryFile(std::string& where);
 
+    // Timed recovery (recovery_store.h), driven by the application's idle loop. recoveryDue
+    // gives when this text's copy is next due on the clock `now` comes from: none while the text
+    // needs none (not modified, the clipboard, no store), and a copy it has then goes.
+    // keepRecoveryCopy writes the copy, or deletes it where the text is back to what its file
+    // holds; it shows nothing, and a failure is tried again later.
+    std::optional<std::uint64_t> recoveryDue(std::uint64_t now);
+    void keepRecoveryCopy(std::uint64_t now);
+    void discardRecoveryCopy();  // after a save, and the user's No
+    // The copy's text, line ends and kind, marked modified; the file on disk is untouched and
+    // the first save asks if it changed after the text the copy came from was loaded. False
+    // (with the out-of-memory prompt) when it does not fit.
+    bool restoreText(const RecoveryText& text);
+
     // The capacity setBufferSize gives for a request.
     static std::uint16_t roundedCapacity(std::uint16_t size);
 
@@ -79,6 +95,22 @@ public:
     // an empty stamp where the named file did not exist. A save over a file that no longer
     // matches it asks first.
     std::optional<DiskStamp> diskStamp;
+    // What the text held when loaded or last saved (its length and a hash of it, as a save
+    // writes it); none where that is not known.
+    struct Digest {
+        std::size_t length = 0;
+        std::size_t hash = 0;
+        bool operator==(const Digest&) const = default;
+        static Digest of(const std::vector<std::uint8_t>& bytes);
+    };
+    std::optional<Digest> cleanDigest;
+    std::string recoveryCopy;  // the name of the text's copy in the store; empty while none
+    RecoverySchedule recoverySchedule;
+
+private:
+    // The `length` bytes at the buffer's end become the text, each LF widened to CR LF when
+    // `widen`; false (with the out-of-memory prompt, and an empty text) when it does not fit.
+    bool takeText(std::uint16_t length, bool widen);
 };
 
 }  // namespace editor

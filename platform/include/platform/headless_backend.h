@@ -50,6 +50,7 @@ public:
     std::size_t lastFlushWritten() const { return lastWritten_; }  // cells views wrote
     std::size_t lastFlushChanged() const { return lastChanged_; }  // cells that differed
     std::size_t flushCount() const { return flushes_; }
+    int lastWaitTimeout() const { return lastTimeout_; }  // the last wait's limit; -1 none
     bool suspended() const { return suspended_; }
     int suspendCount() const { return suspendCount_; }
     bool isShutDown() const { return shutDown_; }
@@ -86,6 +87,7 @@ private:
     std::size_t lastWritten_ = 0;
     std::size_t lastChanged_ = 0;
     std::size_t flushes_ = 0;
+    int lastTimeout_ = -1;
     bool suspended_ = false;
     int suspendCount_ = 0;
     bool shutDown_ = false;
