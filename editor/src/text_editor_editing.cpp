@@ -5,6 +5,7 @@
 #include "editor/commands.h"
 #include "editor/document_editor.h"
 #include "editor/text_editor.h"
+#include "platform/program.h"
 
 namespace editor {
 
@@ -182,6 +183,10 @@ bool TextEditor::copyToClipboard() {
     bool done = clipboardEditor->insertFromEditor(*this);
     selecting = false;
     requestUpdate(updateCursor);
+    // What Paste would bring goes to the terminal's clipboard too; an empty copy leaves it be.
+    if (done && clipboardEditor->hasSelection() && platform::Program::application)
+        platform::Program::application->setTerminalClipboard(
+            clipboardEditor->selectionForTerminal());
     return done;
 }
 

@@ -151,6 +151,31 @@ std::string TextEditor::textForKindOf(const TextEditor& target, std::uint16_t fr
     return out;
 }
 
+std::string TextEditor::selectionForTerminal() const {
+    std::string out;
+    out.reserve(selectionEnd - selectionStart);
+    for (std::uint16_t q = selectionStart; q < selectionEnd;) {
+        const std::uint8_t b = charAt(q);
+        if (b == cr && q + 1 < selectionEnd && charAt(static_cast<std::uint16_t>(q + 1)) == lf) {
+            out += '\n';
+            q = static_cast<std::uint16_t>(q + 2);
+            continue;
+        }
+        const platform::Utf8Char c = utf8Text && b >= 0x80 ? decodeAt(q) : platform::Utf8Char{};
+        if (c.length > 0 && q + c.length <= selectionEnd) {
+            platform::appendUtf8(out, c.cp);
+            q = static_cast<std::uint16_t>(q + c.length);
+            continue;
+        }
+        if (b < 0x80)
+            out += static_cast<char>(b);
+        else
+            out += platform::cp437ToUtf8(b);
+        ++q;
+    }
+    return out;
+}
+
 std::string TextEditor::textForThisKind(std::string_view utf8) const {
     if (!platform::utf8Locale()) return std::string(utf8);
     if (!utf8Text) return platform::utf8ToCp437(utf8);

@@ -149,6 +149,7 @@ HeadlessBackend& HeadlessBackend::then(std::function<void()> f) {
 
 void HeadlessBackend::flush(const ScreenBuffer& screen, const CursorState& cursor) {
     ++flushes_;
+    clipboardFlushed_ = clipboard_.size();
     lastWritten_ = screen.written();
     lastChanged_ = 0;
     if (cells_.size() != screen.size()) cells_.resize(screen.size());

@@ -29,6 +29,10 @@ MenuBox::MenuBox(const Rect& bounds, MenuBar& bar, int menu)
 
 Palette MenuBox::getPalette() const { return menuPalette(); }
 
+bool MenuBox::holdsFocus() const {
+    return bar_.selectedMenu() == menu_ && bar_.selectedItem() >= 0;
+}
+
 Rect MenuBox::boundsFor(const SubMenu& menu, int x, int y, Point screen) {
     int inner = 0;
     for (const MenuItem& it : menu.items) inner = std::max(inner, itemWidth(it));
@@ -76,6 +80,7 @@ void MenuBox::draw() {
             b.moveCStr(2, it.text, attr, hot);
             if (!it.keyText.empty())
                 b.moveStr(w - 2 - static_cast<int>(it.keyText.size()), it.keyText, attr);
+            if (sel) setCursor(2, y);
         }
         writeLine(0, y, w, 1, b);
     }
@@ -97,6 +102,8 @@ MenuBar::MenuBar(const Rect& bounds, std::vector<SubMenu> menus)
 MenuBar::~MenuBar() { closeBox(); }
 
 Palette MenuBar::getPalette() const { return menuPalette(); }
+
+bool MenuBar::holdsFocus() const { return selected_ >= 0 && !(box_ && box_->holdsFocus()); }
 
 int MenuBar::titleStart(int i) const {
     int x = 1;
@@ -120,6 +127,7 @@ void MenuBar::draw() {
         int len = cstrLen(menus_[static_cast<size_t>(i)].text);
         b.moveChar(x, ' ', attr, len + 2);
         b.moveCStr(x + 1, menus_[static_cast<size_t>(i)].text, attr, hot);
+        if (sel) setCursor(x + 1, 0);
     }
     writeLine(0, 0, size.x, 1, b);
 }

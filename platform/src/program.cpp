@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 #include "platform/commands.h"
 #include "platform/desktop.h"
@@ -344,24 +345,38 @@ void Program::updateCursor() { cursorDirty_ = true; }
 
 CursorState Program::computeCursor() {
     CursorState c;
-    View* v = this;
-    while (auto* g = dynamic_cast<Group*>(v)) {
-        if (!g->current) break;
-        v = g->current;
+    // An open menu or a held status-line entry has the focus; otherwise the end of the chain.
+    View* v = nullptr;
+    const auto& subs = subviews();
+    for (auto it = subs.rbegin(); it != subs.rend() && !v; ++it)
+        if (((*it)->state & stateVisible) && (*it)->holdsFocus()) v = *it;
+    const bool held = v != nullptr;
+    if (!held) {
+        v = this;
+        while (auto* g = dynamic_cast<Group*>(v)) {
+            if (!g->current) break;
+            v = g->current;
+        }
     }
-    if (v && (v->state & stateCursorVisible) && (v->state & stateFocused) && v->exposed() &&
-        cellShows(v, v->cursor)) {
+    if (!v->exposed() || !cellShows(v, v->cursor)) return c;
+    c.pos = v->makeGlobal(v->cursor);
+    if (!held && (v->state & stateCursorVisible) && (v->state & stateFocused)) {
         c.visible = true;
-        c.pos = v->makeGlobal(v->cursor);
         c.block = (v->state & stateCursorInsert) != 0;
     }
     return c;
 }
 
+void Program::setTerminalClipboard(std::string text) {
+    backend_.setClipboard(std::move(text));
+    clipboardPending_ = true;
+}
+
 void Program::flushScreen() {
     CursorState c = computeCursor();
     cursorDirty_ = false;
-    if (screen_.written() == 0 && c == lastCursor_) return;
+    if (screen_.written() == 0 && c == lastCursor_ && !clipboardPending_) return;
+    clipboardPending_ = false;
     backend_.flush(screen_, c);
     screen_.resetWritten();
     lastCursor_ = c;

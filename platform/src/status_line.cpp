@@ -52,6 +52,7 @@ void StatusLine::draw() {
             std::uint8_t hot = enabled ? getColor(sel ? menuSelectedHot : menuHot) : attr;
             b.moveChar(x, ' ', attr, len + 2);
             b.moveCStr(x + 1, it.text, attr, hot);
+            if (sel) setCursor(x + 1, 0);
             x += len + 2;
         }
     }

@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -68,6 +69,21 @@ int escapeDelayFromEnvironment() {
     return static_cast<int>(v);
 }
 
+std::string base64(std::string_view bytes) {
+    static constexpr char digits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+        std::uint32_t v = 0;
+        for (std::size_t k = 0; k < 3; ++k)
+            v = v << 8 | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+        for (std::size_t k = 0; k < 4; ++k) out += k <= n ? digits[(v >> (18 - 6 * k)) & 63] : '=';
+    }
+    return out;
+}
+
 class TerminalBackend final : public Backend {
 public:
     TerminalBackend(const TerminalOptions& o, const termios& saved, bool utf8)
@@ -78,6 +94,7 @@ public:
     void start();
     Point size() const override { return size_; }
     void flush(const ScreenBuffer& screen, const CursorState& cursor) override;
+    void setClipboard(std::string text) override;
     WaitResult wait(int timeoutMs, std::vector<InputEvent>& out) override;
     std::uint64_t nowMs() override {
         using namespace std::chrono;
@@ -106,6 +123,8 @@ private:
     Point size_;
     std::string enter_, leave_;  // smcup and smkx; rmkx and rmcup
     std::string cursorReset_, pasteOn_ = pasteOnFallback, pasteOff_ = pasteOffFallback;
+    std::string clipboardCap_;  // Ms
+    std::string clipboard_;     // its bytes for the next flush
     std::string pending_;
     std::uint64_t lastByteMs_ = 0;
     std::vector<InputEvent> queued_;  // events made outside wait (a resize seen on resume)
@@ -125,6 +144,7 @@ void TerminalBackend::start() {
         cursorReset_ = writer_.caps().param(writer_.caps().cursorShape, 0, 0);
     if (std::string be = terminfoString("BE"); !be.empty()) pasteOn_ = be;
     if (std::string bd = terminfoString("BD"); !bd.empty()) pasteOff_ = bd;
+    clipboardCap_ = terminfoString("Ms");
     loadDescriptionKeys(decoder_);
     if (const char* path = std::getenv("LORAPAD_INPUT_LOG"); path && *path) {
         log_ = std::fopen(path, "ae");
@@ -189,7 +209,18 @@ void TerminalBackend::readSize() {
 
 void TerminalBackend::flush(const ScreenBuffer& screen, const CursorState& cursor) {
     if (down_ || suspended_) return;
-    send(writer_.update(screen, cursor));  // one write per update
+    if (clipboard_.empty()) {
+        send(writer_.update(screen, cursor));  // one write per update
+        return;
+    }
+    clipboard_ += writer_.update(screen, cursor);
+    send(clipboard_);
+    clipboard_.clear();
+}
+
+// Selection c, the clipboard, with the text in base64 (OSC 52 where the description has it).
+void TerminalBackend::setClipboard(std::string text) {
+    clipboard_ = terminfoWithStrings(clipboardCap_, "c", base64(text));
 }
 
 void TerminalBackend::log(const char* what, const std::string& text) {

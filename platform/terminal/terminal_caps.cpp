@@ -51,6 +51,13 @@ std::string terminfoString(const char* name) {
     return withoutPadding(s);
 }
 
+std::string terminfoWithStrings(const std::string& cap, const std::string& p1,
+                                const std::string& p2) {
+    if (cap.empty()) return {};
+    const char* s = tiparm(cap.c_str(), p1.c_str(), p2.c_str());
+    return s ? withoutPadding(s) : std::string();
+}
+
 int terminfoNumber(const char* name) { return tigetnum(name); }
 
 bool terminfoFlag(const char* name) { return tigetflag(name) == 1; }

@@ -19,6 +19,9 @@ void releaseTerminalDescription();
 // A string capability of the current description without its padding ("$<5>"); empty when
 // the description lacks it.
 std::string terminfoString(const char* name);
+// A capability whose two parameters are strings (Ms), expanded; empty when `cap` is.
+std::string terminfoWithStrings(const std::string& cap, const std::string& p1,
+                                const std::string& p2);
 int terminfoNumber(const char* name);
 bool terminfoFlag(const char* name);
 // What the writer needs of the current description. `noColor`: monochrome whatever it has.

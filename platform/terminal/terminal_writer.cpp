@@ -588,7 +588,13 @@ static void drawCells(Draw& d, Saving save, const CursorState& cursor, bool fres
             runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(best));
         }
     }
-    if (!cursor.visible) return;
+    if (!cursor.visible) {
+        // A hidden cursor is left at the focus, which screen readers and magnifiers follow.
+        if (cursor.pos.x >= 0 && cursor.pos.y >= 0 && cursor.pos.x < d.pic.size.x &&
+            cursor.pos.y < d.pic.size.y)
+            d.goTo(cursor.pos.x, cursor.pos.y);
+        return;
+    }
     const std::string move = d.moveTo(cursor.pos.x, cursor.pos.y);
     // A pending wrap is cleared first: some terminals keep it across the restore.
     const std::string restore = d.pic.wrapRow < 0   ? d.caps.rc

@@ -54,7 +54,8 @@ public:
     void allowMargins(bool on) { marginsAllowed_ = on; }
     bool marginsAllowed() const { return marginsAllowed_; }
 
-    // The bytes that make the terminal show `frame` with `cursor`.
+    // The bytes that make the terminal show `frame` with `cursor`. A hidden cursor on the screen
+    // is moved to its place as well; off the screen it stays where the drawing leaves it.
     std::string update(const ScreenBuffer& frame, const CursorState& cursor);
     // The bytes that undo the writer's own modes (every entry of writerModes) before the
     // terminal is handed back; the picture becomes unknown.

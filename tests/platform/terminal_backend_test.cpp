@@ -18,6 +18,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "platform/event.h"
 #include "platform/keys.h"
@@ -64,12 +65,12 @@ protected:
         backend_ = createTerminalBackend(o);
         ASSERT_TRUE(backend_);
     }
-    // Everything the backend has written so far.
-    std::string output() {
+    // Everything the backend has written so far; the first `least` bytes are waited for.
+    std::string output(std::size_t least = 0) {
         std::string out;
         char buf[8192];
         pollfd p{master_, POLLIN, 0};
-        while (poll(&p, 1, 20) == 1) {
+        while (poll(&p, 1, out.size() < least ? 10000 : 20) == 1) {
             ssize_t n = read(master_, buf, sizeof buf);
             if (n <= 0) break;
             out.append(buf, static_cast<std::size_t>(n));
@@ -136,6 +137,59 @@ TEST_F(TerminalBackendTest, CursorShapeFollowsTheInsertState) {
     c.visible = false;
     backend_->flush(s, c);
     EXPECT_NE(output().find("\x1b[?25l"), std::string::npos);
+}
+
+// A clipboard text goes out through the description's Ms (OSC 52: selection c, the text in
+// base64) at the head of the next update, in the same write; without Ms nothing is sent.
+TEST_F(TerminalBackendTest, ClipboardTextGoesOutThroughMsWithTheNextUpdate) {
+    const struct {
+        const char* term;
+        bool hasMs;
+    } terms[] = {{"xterm-256color", true},
+                 {"tmux-256color", true},
+                 {"screen-256color", false},
+                 {"linux", false},
+                 {"vt100", false}};
+    const struct {
+        std::string text, base64;
+    } texts[] = {
+        {"a", "YQ=="},
+        {"ab", "YWI="},
+        {"abc", "YWJj"},
+        {"é 中\nx", "w6kg5LitCng="},
+        // Whole, however long: 23333 times "xxx", then "x╔".
+        {std::string(70000, 'x') + "╔",
+         [] {
+             std::string b;
+             for (int i = 0; i < 23333; ++i) b += "eHh4";
+             return b + "eOKVlA==";
+         }()},
+    };
+    for (const auto& t : terms) {
+        SCOPED_TRACE(t.term);
+        start(t.term);
+        ScreenBuffer s = desktop(backend_->size());
+        backend_->flush(s, {});
+        output();
+        for (const auto& x : texts) {
+            const std::string want = t.hasMs ? "\x1b]52;c;" + x.base64 + "\a" : "";
+            backend_->setClipboard(x.text);
+            // More than the terminal's buffer holds: read while the backend writes.
+            std::thread flushing([&] { backend_->flush(s, {}); });
+            const std::string got = output(want.size());
+            flushing.join();
+            EXPECT_EQ(got + output(), want) << x.text.substr(0, 8);
+        }
+        backend_->setClipboard("text");
+        s.at(5, 5) = {'Q', 0x1E};
+        backend_->flush(s, {});
+        const std::string both = output();
+        EXPECT_EQ(both.rfind(t.hasMs ? "\x1b]52;c;dGV4dA==\a" : "", 0), 0u) << both;
+        EXPECT_NE(both.find('Q'), std::string::npos);
+        backend_->flush(s, {});
+        EXPECT_EQ(output(), "") << "sent once";
+        backend_.reset();
+    }
 }
 
 TEST_F(TerminalBackendTest, DecodesInputAndSettlesEscape) {

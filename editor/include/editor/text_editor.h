@@ -127,6 +127,9 @@ public:
     // Outside text (a paste, a replace text) in this text's kind: well-formed UTF-8 only for a
     // UTF-8 text; mapped to code page 437 for a byte text in a UTF-8 locale.
     std::string textForThisKind(std::string_view utf8) const;
+    // The selection as the terminal's clipboard takes it: UTF-8 (a byte text's bytes, and any
+    // stray byte, as their glyphs) with each CR LF as LF.
+    std::string selectionForTerminal() const;
 
     // Positions and motion. Every offset argument lies in 0..textLength.
     std::uint16_t lineStart(std::uint16_t p) const;

@@ -40,6 +40,9 @@ public:
     virtual Point size() const = 0;
     // Sends the cells that differ from what the terminal shows, and the cursor.
     virtual void flush(const ScreenBuffer& screen, const CursorState& cursor) = 0;
+    // Hands a text (UTF-8, LF line ends) to the terminal's own clipboard; it goes out with the
+    // next flush, and nowhere on a terminal that has none.
+    virtual void setClipboard(std::string text) = 0;
     // Waits at most timeoutMs (negative: without limit) for input and appends what arrived.
     // `end` means no input will ever come again (a finished test script).
     virtual WaitResult wait(int timeoutMs, std::vector<InputEvent>& out) = 0;

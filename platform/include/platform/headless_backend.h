@@ -51,6 +51,10 @@ public:
     std::size_t lastFlushChanged() const { return lastChanged_; }  // cells that differed
     std::size_t flushCount() const { return flushes_; }
     int lastWaitTimeout() const { return lastTimeout_; }  // the last wait's limit; -1 none
+    // The texts handed to the terminal's clipboard, in order, and how many have gone out with
+    // a flush.
+    const std::vector<std::string>& clipboardTexts() const { return clipboard_; }
+    std::size_t clipboardTextsFlushed() const { return clipboardFlushed_; }
     bool suspended() const { return suspended_; }
     int suspendCount() const { return suspendCount_; }
     bool isShutDown() const { return shutDown_; }
@@ -58,6 +62,7 @@ public:
     // Backend.
     Point size() const override { return size_; }
     void flush(const ScreenBuffer& screen, const CursorState& cursor) override;
+    void setClipboard(std::string text) override { clipboard_.push_back(std::move(text)); }
     WaitResult wait(int timeoutMs, std::vector<InputEvent>& out) override;
     std::uint64_t nowMs() override { return now_; }
     void suspend() override {
@@ -88,6 +93,8 @@ private:
     std::size_t lastChanged_ = 0;
     std::size_t flushes_ = 0;
     int lastTimeout_ = -1;
+    std::vector<std::string> clipboard_;
+    std::size_t clipboardFlushed_ = 0;
     bool suspended_ = false;
     int suspendCount_ = 0;
     bool shutDown_ = false;

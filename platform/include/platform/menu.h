@@ -45,6 +45,8 @@ public:
     void draw() override;
     Palette getPalette() const override;
     void handleEvent(Event& event) override;
+    // While a title is highlighted and no item below it is; the cursor is at the title's name.
+    bool holdsFocus() const override;
 
     // Runs the menus: menu `index` highlighted (and its box open when `open`). A mouse press
     // given in `press` is tracked first. Returns the command chosen (queued too), 0 for none.
@@ -89,6 +91,8 @@ public:
     MenuBox(const Rect& bounds, MenuBar& bar, int menu);
     void draw() override;
     Palette getPalette() const override;
+    // While one of its items is highlighted; the cursor is at the item's name.
+    bool holdsFocus() const override;
     // The item at a screen point, -1 for none (the border or a separator counts as none).
     int itemAt(Point screen) const;
     // The box a submenu would take below a bar title at column x, kept on a screen of `screen`.

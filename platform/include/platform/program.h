@@ -87,6 +87,8 @@ public:
     void setClipRect(const Rect& r) { clip_ = r; }
     void updateCursor();  // marks the cursor for placing before the next flush
     void flushScreen();   // sends the screen now (the loop does this when it waits)
+    // Puts a text (UTF-8, LF line ends) on the terminal's own clipboard, with the next flush.
+    void setTerminalClipboard(std::string text);
     // True once the input has ended (a finished script): every modal loop then ends.
     bool inputEnded() const { return inputEnded_; }
     std::uint64_t now() { return backend_.nowMs(); }
@@ -113,6 +115,7 @@ private:
     std::deque<Event> pending_;  // input translated from the backend, not yet delivered
     bool inputEnded_ = false;
     bool cursorDirty_ = true;
+    bool clipboardPending_ = false;  // the next flush goes out even with nothing drawn
     CursorState lastCursor_;
     // Mouse tracking for double clicks and auto-repeat.
     std::uint8_t buttonsHeld_ = 0;

@@ -32,8 +32,10 @@ inline constexpr char32_t wideTail = 0x110000;
 // A cell showing a code-page-437 byte's glyph.
 Cell byteCell(std::uint8_t byte, std::uint8_t attr);
 
+// Where the terminal cursor stands, shown or hidden; a hidden one marks the focus for screen
+// readers and magnifiers. A position off the screen leaves a hidden cursor wherever it is.
 struct CursorState {
-    Point pos;
+    Point pos{-1, -1};
     bool visible = false;
     bool block = false;  // insert-cursor state: a full block instead of an underline
     friend bool operator==(const CursorState&, const CursorState&) = default;

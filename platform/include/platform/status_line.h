@@ -31,6 +31,8 @@ public:
     void draw() override;
     Palette getPalette() const override;
     void handleEvent(Event& event) override;
+    // While an entry is held down with the mouse; the cursor is at its name.
+    bool holdsFocus() const override { return pressed_ >= 0; }
 
     // Redraws when the focused view's help context is no longer the one drawn.
     void update();

@@ -5,7 +5,8 @@
 // InputDecoder. The terminal runs raw on the alternate screen with SGR mouse reporting
 // (button-event tracking), bracketed paste and meta-sends-escape, switched on by the program
 // itself and off again on suspend, stop and shutdown. Left and right margins are asked for
-// (DECRQM) and used once the terminal says it has them.
+// (DECRQM) and used once the terminal says it has them. A clipboard text goes out through the
+// description's Ms (OSC 52) at the head of the next update.
 //
 // Environment: TERM; ESCDELAY (the Escape/Alt delay in ms, 50 when unset); NO_COLOR (non-empty:
 // monochrome); LORAPAD_INPUT_LOG=path (append the input bytes and decoded events, in printable

@@ -115,6 +115,10 @@ public:
     void hideCursor() { setState(stateCursorVisible, false); }
     void normalCursor() { setState(stateCursorInsert, false); }
     void blockCursor() { setState(stateCursorInsert, true); }
+    // Whether the view has the focus for a while outside the chain of selected views (an open
+    // menu, a status-line entry held down): the terminal cursor then stands, hidden, at its
+    // `cursor`. Asked of the application's own subviews.
+    virtual bool holdsFocus() const { return false; }
 
     // Validity check asked with cmdValid, cmdClose and cmdQuit.
     virtual bool valid(std::uint16_t command);
