@@ -151,7 +151,9 @@ void TerminalBackend::start() {
         if (log_) {
             setvbuf(log_, nullptr, _IOLBF, 0);
             const char* term = opt_.termName ? opt_.termName : std::getenv("TERM");
-            std::fprintf(log_, "start TERM=%s escdelay=%d utf8=%d colors=%d\n", term ? term : "?",
+            // The log is read with cat and less: the TERM value shows, it does not act.
+            const std::string shown = escapeControls(term ? term : "?", utf8_);
+            std::fprintf(log_, "start TERM=%s escdelay=%d utf8=%d colors=%d\n", shown.c_str(),
                          decoder_.escapeDelayMs(), utf8_ ? 1 : 0, writer_.caps().colors);
         }
     }
