@@ -111,7 +111,8 @@ void Program::getEvent(Event& event) {
         idle();
         if (!queued_.empty() || !pending_.empty()) continue;
         flushScreen();
-        const std::uint64_t quietDue = quietWorkDue();
+        // A key whose sequence has begun is waited for whole before any quiet work.
+        const std::uint64_t quietDue = backend_.inputWaiting() ? 0 : quietWorkDue();
         int timeout = timerTimeout();
         if (quietDue != 0) {
             const std::uint64_t t = now();
@@ -127,7 +128,8 @@ void Program::getEvent(Event& event) {
             event = Event{};
             return;
         }
-        if (r == WaitResult::timeout && in.empty() && quietDue != 0 && now() >= quietDue)
+        if (r == WaitResult::timeout && in.empty() && quietDue != 0 && now() >= quietDue &&
+            !backend_.inputWaiting())
             quietWork();
         for (const InputEvent& i : in) translate(i);
         if (pending_.empty() && buttonsHeld_ && now() >= nextRepeat_) {

@@ -96,6 +96,7 @@ public:
     void flush(const ScreenBuffer& screen, const CursorState& cursor) override;
     void setClipboard(std::string text) override;
     WaitResult wait(int timeoutMs, std::vector<InputEvent>& out) override;
+    bool inputWaiting() const override { return !pending_.empty(); }
     std::uint64_t nowMs() override {
         using namespace std::chrono;
         return static_cast<std::uint64_t>(

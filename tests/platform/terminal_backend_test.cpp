@@ -265,6 +265,24 @@ TEST_F(TerminalBackendTest, EndOfInputIsAHangup) {
     }
 }
 
+// The start of a key's sequence is input that waits: the loop does no quiet work meanwhile.
+TEST_F(TerminalBackendTest, TheStartOfASequenceIsInputWaiting) {
+    setenv("ESCDELAY", "10000", 1);  // the Esc stays undecided for the length of the test
+    start();
+    EXPECT_FALSE(backend_->inputWaiting());
+    type("\x1b");
+    std::vector<InputEvent> ev;
+    for (int i = 0; i < 100 && !backend_->inputWaiting(); ++i)
+        EXPECT_EQ(backend_->wait(50, ev), WaitResult::timeout);
+    EXPECT_TRUE(backend_->inputWaiting());
+    type("x");
+    ev = waitFor(1000);
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_EQ(ev[0].keyCode, 0x2D00) << "Alt+X";
+    EXPECT_FALSE(backend_->inputWaiting());
+    unsetenv("ESCDELAY");
+}
+
 TEST_F(TerminalBackendTest, InputLogShowsBytesAndEvents) {
     char path[] = "/tmp/lorapad-input-log-XXXXXX";
     int fd = mkstemp(path);
