@@ -2,6 +2,9 @@
 
 #include <optional>
 
+#include "platform/format.h"
+#include "platform/utf8.h"
+
 namespace app {
 namespace {
 
@@ -68,7 +71,9 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& args) {
             if (arg == "--help" || arg == "-h") return answer(CommandLine::Action::help);
             if (arg == "--version") return answer(CommandLine::Action::version);
             next = position(arg);
-            if (!next) return usageError("unknown option '" + std::string(arg) + "'");
+            if (!next)  // shown, never sent raw to the terminal
+                return usageError("unknown option '" +
+                                  platform::escapeControls(arg, platform::utf8Locale()) + "'");
             placedBy = arg;
             continue;
         }

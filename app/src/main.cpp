@@ -1,7 +1,6 @@
 // lorapad: the banner line, the application until Exit, then the credit line on a cleared screen.
 #include <unistd.h>
 
-#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -27,10 +26,9 @@ int refuse(const std::string& message, int status, bool utf8) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::setlocale(LC_CTYPE, "");
-    const bool utf8 = platform::localeCharsetIsUtf8();
-
-    // Everything the command line answers by itself is done before the terminal is touched.
+    // Everything the command line answers by itself is done before the terminal is touched,
+    // in the user's locale.
+    const bool utf8 = platform::takeLocaleFromEnvironment();
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     app::CommandLine line = app::parseCommandLine(args);
     switch (line.action) {
@@ -38,9 +36,8 @@ int main(int argc, char** argv) {
         case app::CommandLine::Action::version:
             std::fputs(app::versionText(LORAPAD_VERSION).c_str(), stdout);
             return 0;
-        case app::CommandLine::Action::usageError:
-            refuse(line.error, app::usageErrorStatus, utf8);
-            std::fputs(app::usageText().c_str(), stderr);
+        case app::CommandLine::Action::usageError:  // its message shows arguments escaped
+            std::fprintf(stderr, "%s\n%s", line.error.c_str(), app::usageText().c_str());
             return app::usageErrorStatus;
         case app::CommandLine::Action::edit: break;
     }

@@ -42,7 +42,10 @@ bool DocumentEditor::valid(std::uint16_t command) {
         editorPrompt(fileName.empty() ? promptSaveUntitled : promptSaveModified, &fileName);
     switch (answer) {
         case cmdYes: return save();
-        case cmdNo: modified = false; return true;
+        case cmdNo:
+            modified = false;
+            discardRecoveryCopy();
+            return true;
         case cmdCancel: return false;
         default: return true;
     }
@@ -54,6 +57,7 @@ DocumentEditor::DocumentEditor(const platform::Rect& bounds, platform::ScrollBar
     : TextEditor(bounds, hBar, vBar, ind, 0, DeferBuffer{}) {
     attachBuffer();
     unixLineEnds = newTextLineEnds();
+    cleanDigest = Digest::of({});
     if (name.empty()) return;
     if (auto path = fullPath(name)) {
         fileName = *path;
@@ -67,6 +71,8 @@ DocumentEditor::DocumentEditor(const platform::Rect& bounds, platform::ScrollBar
 }
 
 DocumentEditor::~DocumentEditor() {
+    // Only a lorapad that is killed leaves copies behind.
+    discardRecoveryCopy();
     doneBuffer();
     if (clipboardEditor == this) clipboardEditor = nullptr;
 }
@@ -132,14 +138,19 @@ bool atEnd(FileSystem& fs, int fd) {
     }
 }
 
+// Unix line ends: line feeds and no carriage return at all.
+bool hasUnixLineEnds(const std::uint8_t* text, std::uint16_t length) {
+    return countCarriageReturns(text, length) == 0 &&
+           std::find(text, text + length, std::uint8_t{10}) != text + length;
+}
+
 }  // namespace
 
 bool DocumentEditor::loadFile() {
     FileSystem& fs = fileSystem();
-    bool result = false;
-    std::uint16_t keep = 0;
     unixLineEnds = false;
     diskStamp.reset();
+    cleanDigest.reset();
 
     // Only regular files are opened, and never in a way that could block: a FIFO or a device
     // would hang or flood the editor. A file without the owner's write bit is read-only, also
@@ -163,41 +174,27 @@ bool DocumentEditor::loadFile() {
         editorPrompt(promptOutOfMemory, nullptr);
     } else if (!readFully(fs, fd, buffer + bufferSize - fileSize, fileSize) || !atEnd(fs, fd)) {
         editorPrompt(promptReadError, &fileName);
-    } else if (holdReadText(static_cast<std::uint16_t>(fileSize), keep)) {
-        result = true;
+    } else {
+        fs.close(fd);
+        const auto length = static_cast<std::uint16_t>(fileSize);
+        if (!takeText(length, hasUnixLineEnds(buffer + bufferSize - length, length))) return false;
+        if (length == 0) unixLineEnds = newTextLineEnds();  // an empty file is a new text
         diskStamp = DiskStamp::of(st);
+        cleanDigest = Digest::of(savedBytes());
+        return true;
     }
     fs.close(fd);
-    setTextLength(keep);
-    if (result && keep == 0) unixLineEnds = newTextLineEnds();  // an empty file is a new text
-    return result;
+    setTextLength(0);
+    return false;
 }
 
-bool DocumentEditor::loadUnsavedText(std::string_view bytes) {
-    bool result = false;
-    std::uint16_t keep = 0;
-    unixLineEnds = false;
-    if (bytes.size() > maxTextLength || !setBufferSize(static_cast<std::uint16_t>(bytes.size()))) {
-        editorPrompt(promptOutOfMemory, nullptr);
-    } else {
-        const auto length = static_cast<std::uint16_t>(bytes.size());
-        std::memcpy(buffer + bufferSize - length, bytes.data(), length);
-        result = holdReadText(length, keep);
-    }
-    setTextLength(keep);
-    // Without a line end of its own it is written as a new text would be.
-    if (!unixLineEnds && extent.y == 1) unixLineEnds = newTextLineEnds();
-    modified = result;
-    return result;
-}
-
-bool DocumentEditor::holdReadText(std::uint16_t length, std::uint16_t& held) {
+bool DocumentEditor::takeText(std::uint16_t length, bool widen) {
     const std::uint8_t* text = buffer + bufferSize - length;
     const std::uint16_t crs = countCarriageReturns(text, length);
     const auto lfs = static_cast<std::uint16_t>(std::count(text, text + length, std::uint8_t{10}));
     bool fits = true;
-    if (crs == 0 && lfs > 0) {
-        // Unix line ends: widen each LF to CR LF in place, from the back.
+    if (widen && lfs > 0) {
+        // Each LF widened to CR LF in place, from the back.
         const std::uint32_t widened = std::uint32_t{length} + lfs;
         textLength = length;  // so the resize keeps the text at the buffer's end
         fits = widened <= maxTextLength && setBufferSize(static_cast<std::uint16_t>(widened));
@@ -215,17 +212,36 @@ bool DocumentEditor::holdReadText(std::uint16_t length, std::uint16_t& held) {
                 if (c == 10) *--to = 13;
             }
             length = static_cast<std::uint16_t>(widened);
-            unixLineEnds = true;
         }
     }
     // Lines are counted in 16-bit signed numbers.
-    if (fits && (unixLineEnds ? lfs : crs) >= maxLineCount) fits = false;
+    const std::uint32_t lineBreaks = std::uint32_t{crs} + (widen ? lfs : 0);
+    if (fits && lineBreaks >= maxLineCount) fits = false;
     if (!fits) {
         editorPrompt(promptOutOfMemory, nullptr);
         unixLineEnds = false;
+        setTextLength(0);
         return false;
     }
-    held = length;
+    setTextLength(length);
+    unixLineEnds = widen;
+    return true;
+}
+
+bool DocumentEditor::loadUnsavedText(std::string_view bytes) {
+    if (bytes.size() > maxTextLength || !setBufferSize(static_cast<std::uint16_t>(bytes.size()))) {
+        editorPrompt(promptOutOfMemory, nullptr);
+        unixLineEnds = false;
+        setTextLength(0);
+        return false;
+    }
+    const auto length = static_cast<std::uint16_t>(bytes.size());
+    std::uint8_t* text = buffer + bufferSize - length;
+    std::memcpy(text, bytes.data(), length);
+    if (!takeText(length, hasUnixLineEnds(text, length))) return false;
+    // Without a line end of its own it is written as a new text would be.
+    if (!unixLineEnds && extent.y == 1) unixLineEnds = newTextLineEnds();
+    modified = true;
     return true;
 }
 

@@ -102,9 +102,11 @@ bool isPrintable(char32_t cp) {
 bool utf8Locale() { return utf8Texts; }
 void setUtf8Locale(bool on) { utf8Texts = on; }
 
-bool localeCharsetIsUtf8() {
+bool takeLocaleFromEnvironment() {
+    std::setlocale(LC_CTYPE, "");
     const char* cs = nl_langinfo(CODESET);
-    return cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
+    setUtf8Locale(cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0));
+    return utf8Texts;
 }
 
 char32_t foldCase(char32_t cp) {

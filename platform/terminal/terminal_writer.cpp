@@ -684,11 +684,27 @@ std::string TerminalWriter::update(const ScreenBuffer& frame, const CursorState&
 }
 
 std::string TerminalWriter::release() {
-    std::string out = seq::attributesOff;
-    if ((pic_.bottom >= 0 || !pic_.modesKnown) && !caps_.csr.empty() && caps_.param)
-        out += caps_.param(caps_.csr, 0, pic_.size.y - 1);
-    if (pic_.marginsOn) out += seq::marginsModeOff;
+    std::string out;
+    for (const WriterModeUndo& m : writerModes) {
+        switch (m.mode) {
+            case WriterMode::rendition: out += m.undo; break;
+            case WriterMode::scrollRegion:
+                if ((pic_.bottom >= 0 || !pic_.modesKnown) && !caps_.csr.empty() && caps_.param)
+                    out += caps_.param(caps_.csr, 0, pic_.size.y - 1);
+                break;
+            case WriterMode::margins: break;  // the margin mode's reset resets them too
+            case WriterMode::marginsMode:
+                if (pic_.marginsOn) out += m.undo;
+                break;
+        }
+    }
     invalidate();
+    return out;
+}
+
+std::string TerminalWriter::blindReset() {
+    std::string out;
+    for (const WriterModeUndo& m : writerModes) out += m.undo;
     return out;
 }
 

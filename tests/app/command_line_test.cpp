@@ -52,6 +52,9 @@ TEST(CommandLine, ReadsOptionsAndFileNames) {
         {{"--help=1"}, Action::usageError, {}, "lorapad: unknown option '--help=1'"},
         {{"--hel"}, Action::usageError, {}, "lorapad: unknown option '--hel'"},
         {{"-H"}, Action::usageError, {}, "lorapad: unknown option '-H'"},
+        // The option is shown, never sent raw to the terminal.
+        {{"-\x1b]2;PWNED\a"}, Action::usageError, {}, "lorapad: unknown option '-\\e]2;PWNED\\a'"},
+        {{"--\x1b[2J\n"}, Action::usageError, {}, "lorapad: unknown option '--\\e[2J\\n'"},
     };
     for (const Case& c : cases) expectParsed(c);
 }

@@ -48,6 +48,8 @@ alternate_is() { [ "$(tmux -L "$SOCKET" display-message -p -t lp '#{alternate_on
 # new_work: a fresh work directory and tmux server name, both gone when the script exits.
 new_work() {
     WORK=$(mktemp -d)
+    # Recovery copies of the texts typed here stay in the scratch directory.
+    export XDG_STATE_HOME="$WORK/state"
     SOCKET="lorapad-e2e-$$-$RANDOM"
     trap 'tmux -L "$SOCKET" kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
 }

@@ -157,6 +157,17 @@ public:
         if (inUnwritable(pathAt(d, p))) return fail(EACCES);
         return PosixFileSystem::unlinkat(d, p, flags);
     }
+    int mkdirat(int d, const char* p, mode_t mode) override {
+        if (failEverything) return fail(EIO);
+        if (inUnwritable(pathAt(d, p))) return fail(EACCES);
+        return PosixFileSystem::mkdirat(d, p, mode);
+    }
+    int flock(int fd, int operation) override {
+        return failEverything ? fail(EIO) : PosixFileSystem::flock(fd, operation);
+    }
+    int listDirectory(int fd, std::vector<std::string>& names) override {
+        return failEverything ? fail(EIO) : PosixFileSystem::listDirectory(fd, names);
+    }
     bool inUnwritable(const std::string& p) const {
         return !unwritableDir.empty() && fs::path(p).parent_path() == unwritableDir;
     }

@@ -1,13 +1,19 @@
 #pragma once
 // The editor program's application object: its menu bar and status line, the hidden clipboard
 // window, and the commands that belong to the application rather than to a window (New, Open,
-// Change dir, Calculator, Show clipboard, Save all, Close all).
+// Change dir, Calculator, Show clipboard, Save all, Close all). It keeps the timed recovery
+// copies of modified texts in the user's recovery directory from its quiet moments, and offers
+// back the copies an earlier lorapad left: on opening a file with a newer copy, and at start-up
+// for untitled texts and files not named on the command line.
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/command_line.h"
 #include "editor/editor_window.h"
+#include "editor/recovery_store.h"
 #include "platform/program.h"
 
 namespace app {
@@ -20,6 +26,8 @@ public:
     void handleEvent(platform::Event& event) override;
     void outOfMemory() override;
     void writeRecoveryFiles(std::vector<std::string>& report) override;
+    std::uint64_t quietWorkDue() override;
+    void quietWork() override;
 
     // A new editor window covering the desktop, for a file or (empty name) untitled; nullptr
     // when none was inserted (no memory, or the file could not be read).
@@ -48,9 +56,20 @@ private:
     void changeDirectory();
     void showClipboard();
     void openStartFiles();
+    void forEachDocument(const std::function<void(editor::DocumentEditor&)>& f) const;
+    // A copy of the file newer than it, left by a lorapad that no longer runs, offered before
+    // the file opens: its window when restored; `cancelled` when the user chose Cancel (or the
+    // copy could not be restored), and nothing is to open.
+    editor::EditorWindow* offerLeftCopy(std::string_view name, bool& cancelled);
+    // The copies left for untitled texts and for files not among `named`, offered in one box.
+    void offerLeftCopies(const std::vector<std::string>& named);
+    editor::EditorWindow* restoreCopy(const editor::LeftCopy& left);
 
     std::vector<FileArgument> startFiles_;
     std::string startInput_;
+    std::unique_ptr<editor::RecoveryStore> recovery_;
+    editor::RecoveryStore* replacedStore_ = nullptr;
+    bool leftCopiesOffered_ = false;
 };
 
 }  // namespace app

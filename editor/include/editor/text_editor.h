@@ -241,6 +241,7 @@ public:
     bool isValid = false;
     bool canUndo = false;
     bool modified = false;
+    std::uint32_t changeCount = 0;  // edits made to the text so far (the recovery copies follow it)
     bool selecting = false;
     bool overwrite = false;
     bool autoIndent = false;

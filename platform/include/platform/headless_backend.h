@@ -52,6 +52,7 @@ public:
     std::size_t lastFlushWritten() const { return lastWritten_; }  // cells views wrote
     std::size_t lastFlushChanged() const { return lastChanged_; }  // cells that differed
     std::size_t flushCount() const { return flushes_; }
+    int lastWaitTimeout() const { return lastTimeout_; }  // the last wait's limit; -1 none
     // The texts handed to the terminal's clipboard, in order, and how many have gone out with
     // a flush.
     const std::vector<std::string>& clipboardTexts() const { return clipboard_; }
@@ -92,6 +93,7 @@ private:
     std::size_t lastWritten_ = 0;
     std::size_t lastChanged_ = 0;
     std::size_t flushes_ = 0;
+    int lastTimeout_ = -1;
     std::vector<std::string> clipboard_;
     std::size_t clipboardFlushed_ = 0;
     bool suspended_ = false;
