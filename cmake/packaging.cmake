@@ -1,8 +1,9 @@
 # Installation and the Debian package. Included at the end of the top-level CMakeLists.txt,
 # after every install rule, since CPack packs what the install rules put in place.
 #   cmake --install BUILD [--prefix DIR]   bin/lorapad, bin/lorapad-banner, their manual pages
-#   cpack -G DEB (in BUILD)                 lorapad_VERSION_ARCH.deb with the same files; needs
-#                                           LORAPAD_MAINTAINER and LORAPAD_STATIC_LIBS=OFF
+#   cpack -G DEB (in BUILD)                 lorapad_VERSION_ARCH.deb with the same files and
+#                                           Debian's changelog; needs LORAPAD_MAINTAINER,
+#                                           LORAPAD_STATIC_LIBS=OFF and LORAPAD_BUILDFLAGS=ON
 
 include(GNUInstallDirs)
 
@@ -63,18 +64,42 @@ install(FILES ${lorapad_root}/README.md ${CMAKE_BINARY_DIR}/copyright DESTINATIO
 
 set(LORAPAD_MAINTAINER "" CACHE STRING "The Debian package's maintainer, \"Name <address>\"; the package build needs it")
 
+# Debian's changelog, signed by the maintainer, so only a build for the package has one. A
+# native package keeps it as changelog.gz, compressed as the manual pages are. The package also
+# tells Debian's checker of the one report of it that is known to be false.
+if(LORAPAD_MAINTAINER)
+  install(FILES ${lorapad_root}/cmake/debian/lintian-overrides
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME lorapad)
+  configure_file(${lorapad_root}/cmake/debian/changelog.in ${CMAKE_BINARY_DIR}/debian/changelog @ONLY)
+  if(LORAPAD_GZIP)
+    set(changelog ${CMAKE_BINARY_DIR}/debian/changelog.gz)
+    add_custom_command(
+      OUTPUT ${changelog}
+      COMMAND sh -c "'${LORAPAD_GZIP}' -9nc '${CMAKE_BINARY_DIR}/debian/changelog' > '${changelog}'"
+      DEPENDS ${CMAKE_BINARY_DIR}/debian/changelog
+      COMMENT "Compressing the changelog"
+      VERBATIM)
+    add_custom_target(changelog ALL DEPENDS ${changelog})
+    add_dependencies(man_pages changelog)
+    install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  endif()
+endif()
+
 set(CPACK_PACKAGE_NAME lorapad)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${LORAPAD_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LORAPAD_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "text editor with windows, menus and calculators for the terminal")
-# CPack indents the lines and turns the empty one into " .".
+# CPack indents the lines by one blank and turns the empty one into " .": within 80 columns
+# each line keeps to 79 characters here (Debian's checker wants them so).
 string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "lorapad is a full-screen text editor for the terminal with overlapping windows, a menu bar,\n"
-  "a status line, the mouse, a clipboard window, find and replace, and calculator windows. It\n"
-  "takes both the PC editing keys and the WordStar control keys.\n"
+  "lorapad is a full-screen text editor for the terminal with overlapping\n"
+  "windows, a menu bar, a status line, the mouse, a clipboard window, find and\n"
+  "replace, and calculator windows. It takes both the PC editing keys and the\n"
+  "WordStar control keys.\n"
   "\n"
-  "lorapad-banner is a separate little program that plays an animated colour banner.")
+  "lorapad-banner is a separate little program that plays an animated colour\n"
+  "banner.")
 set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -89,5 +114,6 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Checked when cpack runs, so that a build for installing needs neither.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/package_checks.cmake)
 set(CPACK_LORAPAD_LINK_STATIC ${LORAPAD_LINK_STATIC})
+set(CPACK_LORAPAD_BUILDFLAGS ${LORAPAD_BUILDFLAGS})
 
 include(CPack)

@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <optional>
 
 #include "app/app_menus.h"
 #include "app/commands.h"
@@ -14,8 +16,10 @@
 #include "platform/desktop.h"
 #include "platform/dialog_data.h"
 #include "platform/file_dialog.h"
+#include "platform/format.h"
 #include "platform/memory.h"
 #include "platform/message_box.h"
+#include "platform/utf8.h"
 
 namespace app {
 namespace {
@@ -42,6 +46,8 @@ EditorApplication::EditorApplication(platform::Backend& backend)
     : platform::Program(limitMemory(backend), builders()) {
     for (std::uint16_t cmd : commandsDisabledAtStart) setCommandEnabled(cmd, false);
     editor::editorPrompt = editor::standardEditorPrompt;
+    recovery_ = std::make_unique<editor::RecoveryStore>(editor::RecoveryStore::userDirectory());
+    replacedStore_ = editor::setRecoveryStore(recovery_.get());
     clipboardWindow = openEditor("", false);
     if (clipboardWindow) {
         editor::clipboardEditor = clipboardWindow->documentEditor;
@@ -54,10 +60,16 @@ EditorApplication::~EditorApplication() {
     editor::clipboardEditor = nullptr;
     clipboardWindow = nullptr;
     editor::editorPrompt = editor::silentEditorPrompt;
+    // An application that ends, rather than a process that is killed, leaves no copy behind.
+    forEachDocument([](editor::DocumentEditor& ed) { ed.discardRecoveryCopy(); });
+    editor::setRecoveryStore(replacedStore_);
 }
 
 editor::EditorWindow* EditorApplication::openEditor(std::string_view fileName, bool visible) {
     if (!desktop) return nullptr;
+    bool cancelled = false;
+    if (!fileName.empty())
+        if (editor::EditorWindow* r = offerLeftCopy(fileName, cancelled); r || cancelled) return r;
     auto* w = new editor::EditorWindow(desktop->getExtent(), fileName, 0);
     if (!visible) w->hide();
     return insertWindow(w);
@@ -68,6 +80,8 @@ editor::EditorWindow* EditorApplication::openNamed(std::string_view name) {
     struct stat st {};
     if (!desktop || !path || editor::fileSystem().stat(path->c_str(), &st) == 0 || errno != ENOENT)
         return openEditor(name, true);
+    bool cancelled = false;
+    if (editor::EditorWindow* r = offerLeftCopy(*path, cancelled); r || cancelled) return r;
     auto* w = new editor::EditorWindow(desktop->getExtent(), "", 0);
     w->documentEditor->fileName = *path;
     // No file was there: one that another program makes meanwhile is a change on disk.
@@ -75,22 +89,48 @@ editor::EditorWindow* EditorApplication::openNamed(std::string_view name) {
     return insertWindow(w);
 }
 
-void EditorApplication::openAtStart(std::vector<std::string> names) {
-    startFiles_ = std::move(names);
+editor::EditorWindow* EditorApplication::openText(std::string_view bytes) {
+    if (!desktop) return nullptr;
+    auto* w = new editor::EditorWindow(desktop->getExtent(), "", 0);
+    editor::DocumentEditor* e = w->documentEditor;
+    if (e->isValid) e->isValid = e->loadUnsavedText(bytes);
+    return insertWindow(w);
+}
+
+void EditorApplication::openAtStart(std::vector<FileArgument> files, std::string input) {
+    startFiles_ = std::move(files);
+    startInput_ = std::move(input);
 }
 
 void EditorApplication::idle() {
     platform::Program::idle();
+    if (!leftCopiesOffered_) {
+        leftCopiesOffered_ = true;
+        // The box runs a loop of its own, which comes back here: the files wait for its answer.
+        std::vector<FileArgument> files = std::move(startFiles_);
+        startFiles_.clear();
+        std::vector<std::string> names;
+        for (const FileArgument& f : files)
+            if (!f.standardInput) names.push_back(f.name);
+        offerLeftCopies(names);
+        startFiles_ = std::move(files);
+    }
     if (!startFiles_.empty()) openStartFiles();
 }
 
 void EditorApplication::openStartFiles() {
     // An error box runs a loop of its own, which comes back here: the list goes first.
-    const std::vector<std::string> names = std::move(startFiles_);
+    const std::vector<FileArgument> files = std::move(startFiles_);
+    const std::string input = std::move(startInput_);
     startFiles_.clear();
     std::vector<editor::EditorWindow*> opened;
-    for (const std::string& name : names)
-        if (editor::EditorWindow* w = openNamed(name)) opened.push_back(w);
+    for (const FileArgument& f : files) {
+        editor::EditorWindow* w = f.standardInput ? openText(input) : openNamed(f.name);
+        if (!w) continue;
+        if (f.line > 0 || f.column > 0)
+            w->documentEditor->placeCursor(std::max(f.line, 1) - 1, std::max(f.column, 1) - 1);
+        opened.push_back(w);
+    }
     // Each opened in front of the one before: bringing them forward from the last puts the
     // first named in front and the rest behind it in order.
     for (auto it = opened.rbegin(); it != opened.rend(); ++it) (*it)->select();
@@ -159,19 +199,130 @@ void EditorApplication::closeAll() {
 
 void EditorApplication::outOfMemory() { editor::outOfMemoryMessage(); }
 
+void EditorApplication::forEachDocument(
+    const std::function<void(editor::DocumentEditor&)>& f) const {
+    if (!desktop) return;
+    for (platform::View* v : desktop->subviews())
+        if (auto* w = dynamic_cast<editor::EditorWindow*>(v); w && w->documentEditor)
+            f(*w->documentEditor);
+}
+
+std::uint64_t EditorApplication::quietWorkDue() {
+    std::uint64_t soonest = 0;
+    const std::uint64_t t = now();
+    forEachDocument([&](editor::DocumentEditor& ed) {
+        if (const auto due = ed.recoveryDue(t))
+            soonest = soonest == 0 ? *due : std::min(soonest, *due);
+    });
+    return soonest;
+}
+
+void EditorApplication::quietWork() {
+    const std::uint64_t t = now();
+    forEachDocument([&](editor::DocumentEditor& ed) {
+        if (const auto due = ed.recoverySchedule.due(); due && *due <= t) ed.keepRecoveryCopy(t);
+    });
+}
+
+namespace {
+
+bool newer(const timespec& a, const timespec& b) {
+    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
+constexpr std::uint16_t informationYesNoCancel =
+    platform::messageInformation | platform::messageYesNoCancel;
+
+}  // namespace
+
+editor::EditorWindow* EditorApplication::offerLeftCopy(std::string_view name, bool& cancelled) {
+    cancelled = false;
+    const std::optional<std::string> path = editor::fullPath(name);
+    if (!path || !recovery_) return nullptr;
+    const std::vector<editor::LeftCopy> left = recovery_->leftCopies();
+    struct stat st {};
+    const bool exists = editor::fileSystem().stat(path->c_str(), &st) == 0;
+    const editor::LeftCopy* newest = nullptr;  // the list runs from the oldest
+    for (const editor::LeftCopy& c : left)
+        if (c.fileName == *path && (!exists || newer(c.written, st.st_mtim))) newest = &c;
+    editor::EditorWindow* restored = nullptr;
+    if (newest != nullptr) {
+        switch (platform::messageBox("Unsaved changes to %s were recovered. Restore them?", {*path},
+                                     informationYesNoCancel)) {
+            case cmdYes:
+                restored = restoreCopy(*newest);
+                cancelled = restored == nullptr;  // the copy stays for another time
+                break;
+            case cmdNo: recovery_->discard(*newest); break;
+            default: cancelled = true; break;
+        }
+    }
+    recovery_->releaseLeft();
+    return restored;
+}
+
+void EditorApplication::offerLeftCopies(const std::vector<std::string>& named) {
+    if (!recovery_) return;
+    std::vector<std::string> namedPaths;
+    for (const std::string& n : named)
+        if (auto p = editor::fullPath(n)) namedPaths.push_back(*p);
+    const std::vector<editor::LeftCopy> left = recovery_->leftCopies();
+    std::vector<const editor::LeftCopy*> offered;
+    for (const editor::LeftCopy& c : left)
+        if (c.fileName.empty() ||
+            std::find(namedPaths.begin(), namedPaths.end(), c.fileName) == namedPaths.end())
+            offered.push_back(&c);
+    if (!offered.empty()) {
+        switch (platform::messageBox("Texts from an earlier session were not saved. Open them?", {},
+                                     informationYesNoCancel)) {
+            case cmdYes:
+                for (const editor::LeftCopy* c : offered) restoreCopy(*c);
+                break;
+            case cmdNo:
+                for (const editor::LeftCopy* c : offered) recovery_->discard(*c);
+                break;
+            default: break;  // kept for the next start
+        }
+    }
+    recovery_->releaseLeft();
+}
+
+editor::EditorWindow* EditorApplication::restoreCopy(const editor::LeftCopy& left) {
+    const std::optional<editor::RecoveryText> text = recovery_->read(left);
+    if (!text || !desktop) return nullptr;
+    auto* w = new editor::EditorWindow(desktop->getExtent(), "", 0);
+    if (!w->documentEditor->restoreText(*text)) {
+        delete w;
+        return nullptr;
+    }
+    w = insertWindow(w);
+    // The copy becomes this lorapad's; where it cannot, the text gets a new one.
+    if (w != nullptr && !recovery_->adopt(left, w->documentEditor->recoveryCopy))
+        w->documentEditor->recoverySchedule.reset();
+    return w;
+}
+
 void EditorApplication::writeRecoveryFiles(std::vector<std::string>& report) {
     for (platform::Window* w : windowsFrontToBack()) {
         auto* ew = dynamic_cast<editor::EditorWindow*>(w);
         if (!ew || !ew->documentEditor) continue;
         editor::DocumentEditor* ed = ew->documentEditor;
         if (!ed->modified || ed->isClipboard()) continue;
-        std::string what = ed->fileName.empty() ? std::string("untitled text") : ed->fileName;
+        // Names go to the terminal outside the screen: none of their bytes may act on it.
+        const bool utf8 = platform::utf8Locale();
+        const std::string what = ed->fileName.empty()
+                                     ? std::string("untitled text")
+                                     : platform::escapeControls(ed->fileName, utf8);
         std::string where;
         if (ed->writeRecoveryFile(where))
-            report.push_back("lorapad: " + what + " saved in " + where);
+            report.push_back("lorapad: " + what + " saved in " +
+                             platform::escapeControls(where, utf8));
         else
             report.push_back("lorapad: " + what + " could not be saved");
     }
+    // The timed copies too, for the next start to offer.
+    const std::uint64_t t = now();
+    forEachDocument([&](editor::DocumentEditor& ed) { ed.keepRecoveryCopy(t); });
 }
 
 }  // namespace app

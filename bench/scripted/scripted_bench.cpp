@@ -171,6 +171,10 @@ struct Editor {
     std::vector<Step> steps;
     std::vector<Key> openKeys;  // the keys of the "open" step, empty when opened by argument
     bool margins = true;        // the terminal has left and right margins (and says so)
+    // lorapad keeps timed recovery copies; without, its recovery directory is made one it
+    // refuses (writable by its group), so it keeps none.
+    bool recovery = true;
+    std::string strace{};  // when set, the editor runs under strace, writing its log here
 };
 
 // Step names shared by all scripts; the figures are computed from them.
@@ -354,6 +358,18 @@ std::string printable(std::string_view bytes) {
     return out;
 }
 
+std::string findProgram(const std::string& name) {
+    if (name.find('/') != std::string::npos) return access(name.c_str(), X_OK) == 0 ? name : "";
+    const char* path = std::getenv("PATH");
+    std::stringstream ss(path ? path : "/usr/bin:/bin");
+    std::string dir;
+    while (std::getline(ss, dir, ':')) {
+        fs::path p = fs::path(dir) / name;
+        if (access(p.c_str(), X_OK) == 0) return p.string();
+    }
+    return "";
+}
+
 class Session {
 public:
     Session(const Editor& editor, const fs::path& workDir, const fs::path& home,
@@ -364,6 +380,15 @@ public:
         size.ws_col = screenColumns;
         std::vector<std::string> argvStore{editor.program};
         argvStore.insert(argvStore.end(), editor.args.begin(), editor.args.end());
+        if (!editor.strace.empty())
+            argvStore.insert(argvStore.begin(),
+                             {findProgram("strace"), "-f", "-tt", "-e",
+                              "trace=poll,read,openat,renameat,unlinkat", "-o", editor.strace});
+        if (!editor.recovery) {
+            const fs::path refused = home / ".local" / "state" / "lorapad" / "recovery";
+            fs::create_directories(refused);
+            fs::permissions(refused, fs::perms::owner_all | fs::perms::group_all);
+        }
         const char* path = std::getenv("PATH");
         std::vector<std::string> envStore{
             "TERM=xterm-256color",
@@ -745,6 +770,48 @@ IdleResult runIdle(const Editor& editor, Workspace& ws, double seconds) {
     return result;
 }
 
+// What an strace log of a lorapad run shows of its recovery copies: each one written, and
+// whether it was begun after a wait that ran out with no input (poll timed out, nothing read
+// since), as lorapad promises, or while a key was waiting.
+struct RecoveryWrites {
+    int copies = 0;                  // temporaries renamed to a copy's name
+    int afterQuiet = 0;              // begun after a wait that ran out with no input
+    std::vector<std::string> times;  // when each was begun
+};
+
+RecoveryWrites recoveryWrites(const fs::path& log) {
+    RecoveryWrites r;
+    std::ifstream in(log);
+    std::string line;
+    bool quiet = false;
+    bool begun = false, begunQuiet = false;
+    std::string begunAt;
+    static const std::regex stamp("^\\d+ +(\\d+:\\d+:\\d+\\.\\d+) ");
+    while (std::getline(in, line)) {
+        if (line.find(" poll(") != std::string::npos) {
+            quiet = line.find(") = 0 (Timeout)") != std::string::npos;
+        } else if (line.find(" read(0,") != std::string::npos) {
+            const std::size_t eq = line.rfind(") = ");
+            if (eq != std::string::npos && std::atoi(line.c_str() + eq + 4) > 0) quiet = false;
+        } else if (line.find(" openat(") != std::string::npos &&
+                   line.find(".recovery.") != std::string::npos &&
+                   line.find("O_CREAT") != std::string::npos) {
+            begun = true;
+            begunQuiet = quiet;
+            std::smatch m;
+            begunAt = std::regex_search(line, m, stamp) ? m[1].str() : "?";
+        } else if (begun && line.find(" renameat(") != std::string::npos &&
+                   line.find(".recovery\"") != std::string::npos &&
+                   line.find(") = 0") != std::string::npos) {
+            ++r.copies;
+            if (begunQuiet) ++r.afterQuiet;
+            r.times.push_back(begunAt);
+            begun = false;
+        }
+    }
+    return r;
+}
+
 // ---------------------------------------------------------------------------------------
 // Figures
 
@@ -1013,18 +1080,6 @@ void printReport(const std::vector<EditorRuns>& all, int runs, bool warmup, doub
     }
 }
 
-std::string findProgram(const std::string& name) {
-    if (name.find('/') != std::string::npos) return access(name.c_str(), X_OK) == 0 ? name : "";
-    const char* path = std::getenv("PATH");
-    std::stringstream ss(path ? path : "/usr/bin:/bin");
-    std::string dir;
-    while (std::getline(ss, dir, ':')) {
-        fs::path p = fs::path(dir) / name;
-        if (access(p.c_str(), X_OK) == 0) return p.string();
-    }
-    return "";
-}
-
 std::string machine() {
     std::ifstream in("/proc/cpuinfo");
     std::string line, model;
@@ -1041,9 +1096,11 @@ void usage() {
     std::fprintf(
         stderr,
         "usage: scripted_bench --lorapad PATH [--runs N] [--idle-seconds S] [--peers nano,ne,vim]\n"
-        "                      [--quick] [--no-warmup] [--trace DIR]\n"
+        "                      [--quick] [--no-warmup] [--trace DIR] [--strace DIR]\n"
         "  --quick       one run, no warm-up, 1 s idle (unless given otherwise)\n"
-        "  --trace DIR   write each editor's last run key by key (bytes, times, screens) to DIR\n");
+        "  --trace DIR   write each editor's last run key by key (bytes, times, screens) to DIR\n"
+        "  --strace DIR  run each lorapad once more under strace (logs in DIR) and show when its\n"
+        "                recovery copies were written\n");
 }
 
 }  // namespace
@@ -1056,7 +1113,7 @@ int main(int argc, char** argv) {
     std::optional<double> idleOpt;
     std::optional<bool> warmupOpt;
     std::string peers = "nano,ne,vim";
-    std::string traceDir;
+    std::string traceDir, straceDir;
     bool quick = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -1081,6 +1138,8 @@ int main(int argc, char** argv) {
             warmupOpt = false;
         else if (a == "--trace")
             traceDir = next();
+        else if (a == "--strace")
+            straceDir = next();
         else if (a == "--help" || a == "-h") {
             usage();
             return 0;
@@ -1107,8 +1166,12 @@ int main(int argc, char** argv) {
         EditorRuns plain = e;  // on a terminal without left and right margins
         plain.editor.name = "lorapad-no-margins";
         plain.editor.margins = false;
+        EditorRuns unkept = e;  // keeping no recovery copies
+        unkept.editor.name = "lorapad-no-recovery";
+        unkept.editor.recovery = false;
         all.push_back(std::move(e));
         all.push_back(std::move(plain));
+        all.push_back(std::move(unkept));
     }
     std::stringstream ps(peers);
     std::string peer;
@@ -1160,6 +1223,24 @@ int main(int argc, char** argv) {
             if (counted) e.runs.push_back(std::move(r));
         }
     }
+    // One more run of each lorapad under strace: when its recovery copies were written.
+    std::vector<std::pair<std::string, RecoveryWrites>> writes;
+    if (!straceDir.empty() && findProgram("strace").empty()) {
+        std::fprintf(stderr, "scripted_bench: --strace needs strace (Debian package strace)\n");
+        straceDir.clear();
+    }
+    if (!straceDir.empty()) {
+        fs::create_directories(straceDir);
+        for (auto& e : all) {
+            if (!e.skipped.empty() || e.editor.name.rfind("lorapad", 0) != 0) continue;
+            std::fprintf(stderr, "  %s under strace...\n", e.editor.name.c_str());
+            Editor traced = e.editor;
+            traced.strace = (fs::absolute(straceDir) / (e.editor.name + ".strace")).string();
+            RunResult r = runScript(traced, ws, nullptr);
+            if (!r.note.empty()) std::fprintf(stderr, "    note: %s\n", r.note.c_str());
+            writes.emplace_back(e.editor.name, recoveryWrites(traced.strace));
+        }
+    }
     if (idleSeconds > 0) {
         for (auto& e : all) {
             if (!e.skipped.empty()) continue;
@@ -1170,5 +1251,15 @@ int main(int argc, char** argv) {
     fs::remove_all(ws.root);
     std::printf("machine: %s\n", machine().c_str());
     printReport(all, runs, warmup, idleSeconds);
+    for (const auto& [name, w] : writes) {
+        std::printf(
+            "\n%s under strace: %d recovery cop%s written, %d of them begun after a wait "
+            "that ran out with no input, %d while a key waited",
+            name.c_str(), w.copies, w.copies == 1 ? "y" : "ies", w.afterQuiet,
+            w.copies - w.afterQuiet);
+        for (std::size_t i = 0; i < w.times.size(); ++i)
+            std::printf("%s%s", i == 0 ? "; at " : ", ", w.times[i].c_str());
+        std::printf("\n");
+    }
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "editor/file_names.h"
 #include "editor/file_system.h"
 #include "platform/memory.h"
+#include "platform/utf8.h"
 
 namespace editor {
 
@@ -41,7 +42,10 @@ bool DocumentEditor::valid(std::uint16_t command) {
         editorPrompt(fileName.empty() ? promptSaveUntitled : promptSaveModified, &fileName);
     switch (answer) {
         case cmdYes: return save();
-        case cmdNo: modified = false; return true;
+        case cmdNo:
+            modified = false;
+            discardRecoveryCopy();
+            return true;
         case cmdCancel: return false;
         default: return true;
     }
@@ -52,6 +56,8 @@ DocumentEditor::DocumentEditor(const platform::Rect& bounds, platform::ScrollBar
                                std::string_view name)
     : TextEditor(bounds, hBar, vBar, ind, 0, DeferBuffer{}) {
     attachBuffer();
+    unixLineEnds = newTextLineEnds();
+    cleanDigest = Digest::of({});
     if (name.empty()) return;
     if (auto path = fullPath(name)) {
         fileName = *path;
@@ -65,6 +71,8 @@ DocumentEditor::DocumentEditor(const platform::Rect& bounds, platform::ScrollBar
 }
 
 DocumentEditor::~DocumentEditor() {
+    // Only a lorapad that is killed leaves copies behind.
+    discardRecoveryCopy();
     doneBuffer();
     if (clipboardEditor == this) clipboardEditor = nullptr;
 }
@@ -130,14 +138,19 @@ bool atEnd(FileSystem& fs, int fd) {
     }
 }
 
+// Unix line ends: line feeds and no carriage return at all.
+bool hasUnixLineEnds(const std::uint8_t* text, std::uint16_t length) {
+    return countCarriageReturns(text, length) == 0 &&
+           std::find(text, text + length, std::uint8_t{10}) != text + length;
+}
+
 }  // namespace
 
 bool DocumentEditor::loadFile() {
     FileSystem& fs = fileSystem();
-    bool result = false;
-    std::uint16_t keep = 0;
     unixLineEnds = false;
     diskStamp.reset();
+    cleanDigest.reset();
 
     // Only regular files are opened, and never in a way that could block: a FIFO or a device
     // would hang or flood the editor. A file without the owner's write bit is read-only, also
@@ -162,48 +175,76 @@ bool DocumentEditor::loadFile() {
     } else if (!readFully(fs, fd, buffer + bufferSize - fileSize, fileSize) || !atEnd(fs, fd)) {
         editorPrompt(promptReadError, &fileName);
     } else {
-        auto length = static_cast<std::uint16_t>(fileSize);
-        const std::uint8_t* text = buffer + bufferSize - length;
-        const std::uint16_t crs = countCarriageReturns(text, length);
-        const auto lfs =
-            static_cast<std::uint16_t>(std::count(text, text + length, std::uint8_t{10}));
-        bool fits = true;
-        if (crs == 0 && lfs > 0) {
-            // Unix line ends: widen each LF to CR LF in place, from the back.
-            const std::uint32_t widened = std::uint32_t{length} + lfs;
-            textLength = length;  // so the resize keeps the text at the buffer's end
-            fits = widened <= maxTextLength && setBufferSize(static_cast<std::uint16_t>(widened));
-            if (fits) {
-                // The text goes to the front of its widened room first, so the writes from
-                // the back never overtake the reads.
-                std::uint8_t* end = buffer + bufferSize;
-                std::uint8_t* room = end - widened;
-                std::memmove(room, end - length, length);
-                const std::uint8_t* from = room;
-                std::uint8_t* to = end;
-                for (const std::uint8_t* p = room + length; p > from;) {
-                    std::uint8_t c = *--p;
-                    *--to = c;
-                    if (c == 10) *--to = 13;
-                }
-                length = static_cast<std::uint16_t>(widened);
-                unixLineEnds = true;
-            }
-        }
-        // Lines are counted in 16-bit signed numbers.
-        if (fits && (unixLineEnds ? lfs : crs) >= maxLineCount) fits = false;
-        if (!fits) {
-            editorPrompt(promptOutOfMemory, nullptr);
-            unixLineEnds = false;
-        } else {
-            result = true;
-            keep = length;
-            diskStamp = DiskStamp::of(st);
-        }
+        fs.close(fd);
+        const auto length = static_cast<std::uint16_t>(fileSize);
+        if (!takeText(length, hasUnixLineEnds(buffer + bufferSize - length, length))) return false;
+        if (length == 0) unixLineEnds = newTextLineEnds();  // an empty file is a new text
+        diskStamp = DiskStamp::of(st);
+        cleanDigest = Digest::of(savedBytes());
+        return true;
     }
     fs.close(fd);
-    setTextLength(keep);
-    return result;
+    setTextLength(0);
+    return false;
 }
+
+bool DocumentEditor::takeText(std::uint16_t length, bool widen) {
+    const std::uint8_t* text = buffer + bufferSize - length;
+    const std::uint16_t crs = countCarriageReturns(text, length);
+    const auto lfs = static_cast<std::uint16_t>(std::count(text, text + length, std::uint8_t{10}));
+    bool fits = true;
+    if (widen && lfs > 0) {
+        // Each LF widened to CR LF in place, from the back.
+        const std::uint32_t widened = std::uint32_t{length} + lfs;
+        textLength = length;  // so the resize keeps the text at the buffer's end
+        fits = widened <= maxTextLength && setBufferSize(static_cast<std::uint16_t>(widened));
+        if (fits) {
+            // The text goes to the front of its widened room first, so the writes from the
+            // back never overtake the reads.
+            std::uint8_t* end = buffer + bufferSize;
+            std::uint8_t* room = end - widened;
+            std::memmove(room, end - length, length);
+            const std::uint8_t* from = room;
+            std::uint8_t* to = end;
+            for (const std::uint8_t* p = room + length; p > from;) {
+                std::uint8_t c = *--p;
+                *--to = c;
+                if (c == 10) *--to = 13;
+            }
+            length = static_cast<std::uint16_t>(widened);
+        }
+    }
+    // Lines are counted in 16-bit signed numbers.
+    const std::uint32_t lineBreaks = std::uint32_t{crs} + (widen ? lfs : 0);
+    if (fits && lineBreaks >= maxLineCount) fits = false;
+    if (!fits) {
+        editorPrompt(promptOutOfMemory, nullptr);
+        unixLineEnds = false;
+        setTextLength(0);
+        return false;
+    }
+    setTextLength(length);
+    unixLineEnds = widen;
+    return true;
+}
+
+bool DocumentEditor::loadUnsavedText(std::string_view bytes) {
+    if (bytes.size() > maxTextLength || !setBufferSize(static_cast<std::uint16_t>(bytes.size()))) {
+        editorPrompt(promptOutOfMemory, nullptr);
+        unixLineEnds = false;
+        setTextLength(0);
+        return false;
+    }
+    const auto length = static_cast<std::uint16_t>(bytes.size());
+    std::uint8_t* text = buffer + bufferSize - length;
+    std::memcpy(text, bytes.data(), length);
+    if (!takeText(length, hasUnixLineEnds(text, length))) return false;
+    // Without a line end of its own it is written as a new text would be.
+    if (!unixLineEnds && extent.y == 1) unixLineEnds = newTextLineEnds();
+    modified = true;
+    return true;
+}
+
+bool DocumentEditor::newTextLineEnds() { return platform::utf8Locale(); }
 
 }  // namespace editor

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
-#include <random>
 #include <vector>
 
 #include "editor/commands.h"
@@ -15,62 +14,16 @@
 #include "editor/file_names.h"
 #include "editor/file_system.h"
 #include "editor/search_state.h"
+#include "file_writing.h"
 #include "platform/file_list.h"
 #include "platform/group.h"
+#include "platform/utf8.h"
 
 namespace editor {
 namespace {
 
 using platform::lastComponent;
 using platform::parentPath;
-
-bool writeAll(int fd, const std::uint8_t* data, std::size_t length) {
-    FileSystem& fs = fileSystem();
-    while (length > 0) {
-        ssize_t n = fs.write(fd, data, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        length -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Writes the bytes, puts them on disk and closes fd; false when any step fails (fd is closed).
-// `stamp`, when given, gets the file as it was left, also after a failure.
-bool writeSyncClose(int fd, const std::vector<std::uint8_t>& bytes,
-                    std::optional<DiskStamp>* stamp = nullptr) {
-    FileSystem& fs = fileSystem();
-    bool ok = writeAll(fd, bytes.data(), bytes.size()) && fs.fsync(fd) == 0;
-    struct stat st;
-    if (stamp != nullptr && fs.fstat(fd, &st) == 0) *stamp = DiskStamp::of(st);
-    if (fs.close(fd) != 0) ok = false;
-    return ok;
-}
-
-// A directory held open for the length of a save: every name inside it is one component, so
-// a file that could be created can be saved again however long its full path.
-class Directory {
-public:
-    Directory() = default;
-    Directory(const Directory&) = delete;
-    Directory& operator=(const Directory&) = delete;
-    ~Directory() { reset(-1); }
-    int fd() const { return fd_; }
-    void reset(int fd) {
-        if (fd_ >= 0) fileSystem().close(fd_);
-        fd_ = fd;
-    }
-    void sync() const { fileSystem().fsync(fd_); }
-
-private:
-    int fd_ = -1;
-};
-
-bool openDirectory(Directory& dir, int at, const std::string& path) {
-    dir.reset(fileSystem().openat(at, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
-    return dir.fd() >= 0;
-}
 
 // Opens the directory of the file a save writes and gives its last component, found as the
 // kernel finds it: the directory part of the name, and of each link's text, is opened by the
@@ -97,24 +50,6 @@ bool locateTarget(const std::string& fileName, Directory& dir, std::string& name
     }
     errno = ELOOP;
     return false;
-}
-
-// Creates a new private file with an unguessable name beside `besides` in dir; -1 on failure.
-int createTemporary(int dir, const std::string& besides, std::string& name) {
-    FileSystem& fs = fileSystem();
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-        std::random_device random;
-        std::string suffix;
-        for (int i = 0; i < 12; ++i) suffix += digits[random() % 36];
-        name = "." + besides + "." + suffix + ".tmp";
-        if (name.size() > maxComponentLength) name = ".lorapad." + suffix + ".tmp";
-        int fd = fs.openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                           0600);
-        if (fd >= 0) return fd;
-        if (errno != EEXIST) return -1;
-    }
-    return -1;
 }
 
 // Copies the file `from` into a new file that then replaces `to`, both in dir; false when it
@@ -284,6 +219,8 @@ bool DocumentEditor::writeFile() {
     }
     modified = false;
     diskCopyTorn = false;
+    cleanDigest = Digest::of(bytes);
+    discardRecoveryCopy();
     requestUpdate(updateCursor);
     return true;
 }
@@ -294,39 +231,58 @@ bool DocumentEditor::writeRecoveryFile(std::string& where) {
     mode_t mode = 0600;
     struct stat st;
     if (!fileName.empty() && fs.stat(fileName.c_str(), &st) == 0) mode = st.st_mode & 0777;
-    auto tryWrite = [&](const std::string& path) {
-        if (pathTooLong(path)) return false;
-        int fd = fs.open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) return false;
-        bool ok = fs.fchmod(fd, mode) == 0;
-        ok = writeSyncClose(fd, bytes) && ok;
-        if (!ok) fs.unlink(path.c_str());
-        return ok;
-    };
-    // The first free name of a series: base, base.1, base.2 ... (never over an existing file).
-    auto trySeries = [&](const std::string& base, bool numberFirst) {
-        for (int k = numberFirst ? 1 : 0; k < 1000; ++k) {
-            std::string path = numberFirst
-                                   ? base + std::to_string(k) + ".SAV"
-                                   : (k == 0 ? base + ".SAV" : base + ".SAV." + std::to_string(k));
+    // The first free name of a series in a directory (never over an existing file), worked on
+    // by its last component, so that no path is too long for it.
+    auto trySeries = [&](const std::string& dirPath, std::string_view base, bool numbered) {
+        Directory dir;
+        if (!openDirectory(dir, AT_FDCWD, dirPath)) return false;
+        for (int k = numbered ? 1 : 0; k < 1000; ++k) {
+            const std::string name = recoveryFileName(base, numbered, k);
             struct stat probe;
-            if (fs.lstat(path.c_str(), &probe) == 0) continue;
-            if (tryWrite(path)) {
-                where = path;
-                return true;
+            if (fs.fstatat(dir.fd(), name.c_str(), &probe, AT_SYMLINK_NOFOLLOW) == 0) continue;
+            int fd = fs.openat(dir.fd(), name.c_str(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd < 0) return false;
+            bool ok = fs.fchmod(fd, mode) == 0;
+            ok = writeSyncClose(fd, bytes) && ok;
+            if (!ok) {
+                fs.unlinkat(dir.fd(), name.c_str(), 0);
+                return false;
             }
-            return false;
+            dir.sync();
+            where = platform::joinPath(dirPath, name);
+            return true;
         }
         return false;
     };
     const char* home = std::getenv("HOME");
     if (fileName.empty()) {
         std::string cwd = fs.currentDirectory();
-        if (!cwd.empty() && trySeries(cwd + "/lorapad-untitled-", true)) return true;
-        return home && *home && trySeries(std::string(home) + "/lorapad-untitled-", true);
+        if (!cwd.empty() && trySeries(cwd, "lorapad-untitled-", true)) return true;
+        return home && *home && trySeries(home, "lorapad-untitled-", true);
     }
-    if (trySeries(fileName, false)) return true;
-    return home && *home && trySeries(platform::joinPath(home, lastComponent(fileName)), false);
+    if (trySeries(parentPath(fileName), lastComponent(fileName), false)) return true;
+    return home && *home && trySeries(home, lastComponent(fileName), false);
+}
+
+std::string recoveryFileName(std::string_view base, bool numbered, int k) {
+    const std::string suffix =
+        numbered ? std::to_string(k) + ".SAV" : (k == 0 ? ".SAV" : ".SAV." + std::to_string(k));
+    std::string stem(base.substr(0, maxComponentLength - suffix.size()));
+    if (stem.size() < base.size() && platform::utf8Locale()) {
+        // Cut at a character boundary: a sequence cut short would show as stray bytes.
+        std::size_t lead = stem.size();
+        while (lead > 0 && stem.size() - lead < 4 &&
+               (static_cast<unsigned char>(stem[lead - 1]) & 0xC0) == 0x80)
+            --lead;
+        if (lead > 0 && static_cast<unsigned char>(stem[lead - 1]) >= 0xC0) {
+            const platform::Utf8Char c =
+                platform::decodeUtf8(std::string_view(stem).substr(lead - 1));
+            if (c.length == 0 || lead - 1 + static_cast<std::size_t>(c.length) > stem.size())
+                stem.resize(lead - 1);
+        }
+    }
+    return stem + suffix;
 }
 
 }  // namespace editor

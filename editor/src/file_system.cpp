@@ -1,8 +1,11 @@
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <string_view>
 #include <vector>
 
 #include "editor/file_system.h"
@@ -38,6 +41,32 @@ int PosixFileSystem::renameat(int fromDir, const char* from, int toDir, const ch
 }
 int PosixFileSystem::unlinkat(int dir, const char* path, int flags) {
     return ::unlinkat(dir, path, flags);
+}
+
+int PosixFileSystem::mkdirat(int dir, const char* path, mode_t mode) {
+    return ::mkdirat(dir, path, mode);
+}
+int PosixFileSystem::flock(int fd, int operation) { return ::flock(fd, operation); }
+
+int PosixFileSystem::listDirectory(int fd, std::vector<std::string>& names) {
+    // A directory stream of its own, so the caller's descriptor keeps its offset.
+    const int own = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (own < 0) return -1;
+    DIR* d = ::fdopendir(own);
+    if (d == nullptr) {
+        ::close(own);
+        return -1;
+    }
+    names.clear();
+    errno = 0;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view name = e->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    const int error = errno;
+    ::closedir(d);
+    errno = error;
+    return error == 0 ? 0 : -1;
 }
 
 std::string PosixFileSystem::currentDirectory() {

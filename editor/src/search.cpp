@@ -61,13 +61,6 @@ bool mapToCodePage(std::string_view utf8, std::string& out) {
     return true;
 }
 
-void showMatch(TextEditor& e, std::uint16_t from, std::uint16_t to) {
-    e.lockUpdates();
-    e.setSelection(from, to, false);
-    e.keepCursorInView(!e.isCursorLineVisible());
-    e.unlockUpdates();
-}
-
 }  // namespace
 
 std::uint16_t scanCaseSensitive(const std::uint8_t* block, std::uint16_t length,
@@ -155,7 +148,7 @@ bool TextEditor::search(std::string_view text, std::uint16_t searchOptions) {
         // One place on, so that overlapping candidates are not missed.
         start = static_cast<std::uint16_t>(m + 1);
     }
-    showMatch(*this, m, static_cast<std::uint16_t>(m + n));
+    showSelection(m, static_cast<std::uint16_t>(m + n));
     return true;
 }
 
@@ -175,7 +168,7 @@ bool TextEditor::searchUtf8(std::string_view text, std::uint16_t searchOptions) 
     if (text.empty()) {
         // As in a byte text: only the scan without case finds the empty text, at the cursor.
         if (caseSensitive || wholeWords) return false;
-        showMatch(*this, cursorOffset, cursorOffset);
+        showSelection(cursorOffset, cursorOffset);
         return true;
     }
     if (!platform::isWellFormedUtf8(text)) return false;
@@ -209,7 +202,7 @@ bool TextEditor::searchUtf8(std::string_view text, std::uint16_t searchOptions) 
         const bool wordBefore = m != 0 && isWordAt(prevChar(m));
         const bool wordAfter = end != textLength && isWordAt(end);
         if (!cutBefore && !cutAfter && (!wholeWords || (!wordBefore && !wordAfter))) {
-            showMatch(*this, m, end);
+            showSelection(m, end);
             return true;
         }
         start = static_cast<std::uint16_t>(m + 1);

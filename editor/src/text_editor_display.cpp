@@ -224,6 +224,21 @@ void TextEditor::keepCursorInView(bool centre) {
                  std::max<int>(cy - height + 1, std::min<int>(scrollOffset.y, cy)));
 }
 
+void TextEditor::showSelection(std::uint16_t a, std::uint16_t b) {
+    lockUpdates();
+    setSelection(a, b, false);
+    keepCursorInView(!isCursorLineVisible());
+    unlockUpdates();
+}
+
+void TextEditor::placeCursor(int line, int column) {
+    std::uint16_t start = 0;
+    for (int l = std::min<int>(line, extent.y - 1); l > 0; --l) start = nextLine(start);
+    const auto cell = static_cast<std::int16_t>(std::clamp(column, 0, int{maxLineCount}));
+    const std::uint16_t p = offsetOfColumn(start, cell);
+    showSelection(p, p);
+}
+
 bool TextEditor::isCursorLineVisible() const {
     return scrollOffset.y <= cursorPosition.y && cursorPosition.y < scrollOffset.y + size.y;
 }

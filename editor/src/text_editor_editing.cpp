@@ -90,6 +90,7 @@ bool TextEditor::replaceSelection(const std::uint8_t* const* source, std::uint16
         static_cast<std::int16_t>(std::max(0, std::min<int>(scrollOffset.y, extent.y - size.y)));
 
     if (!isClipboard()) modified = true;
+    ++changeCount;
     setBufferSize(static_cast<std::uint16_t>(textLength + undoDeletedCount));
     requestUpdate(selLines == 0 && lines == 0 ? updateLine : updateView);
     return true;

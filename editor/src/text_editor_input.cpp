@@ -113,6 +113,7 @@ bool runEditorCommand(TextEditor& e, std::uint16_t command, std::uint8_t mode) {
 }  // namespace
 
 std::string TextEditor::typedText(const platform::KeyEvent& key) const {
+    if (!key.typesCharacter()) return {};
     const std::uint8_t c = key.charCode();
     // A UTF-8 text takes the character typed; a byte without one as its glyph, so that the
     // text stays well formed.

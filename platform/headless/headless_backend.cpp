@@ -164,6 +164,7 @@ void HeadlessBackend::flush(const ScreenBuffer& screen, const CursorState& curso
 }
 
 WaitResult HeadlessBackend::wait(int timeoutMs, std::vector<InputEvent>& out) {
+    lastTimeout_ = timeoutMs;
     for (;;) {
         if (script_.empty()) return WaitResult::end;
         Item& it = script_.front();

@@ -287,6 +287,8 @@ struct InputDecoder::Step {
             modifiers |= shiftAlt;
             if (key.named == NamedKey::none && key.ch >= 'A' && key.ch <= 'Z')
                 modifiers |= shiftLeft;
+        } else if (status == DecodeResult::event && ev.kind == InputEvent::key) {
+            ev.shift |= shiftAlt;  // a character without a PC code
         }
         return std::move(*this);
     }

@@ -23,6 +23,7 @@ bool isWordChar(char c) {
 
 // What a key types, in the line's encoding; empty for no printable character.
 std::string typedText(const KeyEvent& key) {
+    if (!key.typesCharacter()) return {};
     const std::uint8_t ch = key.charCode();
     if (!utf8Locale()) {
         if (ch < 0x20 || ch == 0x7F) return {};

@@ -1,8 +1,11 @@
 #include "platform/program.h"
 
 #include <unistd.h>
+
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 #include "platform/commands.h"
@@ -108,13 +111,26 @@ void Program::getEvent(Event& event) {
         idle();
         if (!queued_.empty() || !pending_.empty()) continue;
         flushScreen();
+        // A key whose sequence has begun is waited for whole before any quiet work.
+        const std::uint64_t quietDue = backend_.inputWaiting() ? 0 : quietWorkDue();
+        int timeout = timerTimeout();
+        if (quietDue != 0) {
+            const std::uint64_t t = now();
+            const int left = quietDue > t ? static_cast<int>(std::min<std::uint64_t>(
+                                                quietDue - t, std::numeric_limits<int>::max()))
+                                          : 0;
+            timeout = timeout < 0 ? left : std::min(timeout, left);
+        }
         std::vector<InputEvent> in;
-        WaitResult r = backend_.wait(timerTimeout(), in);
+        WaitResult r = backend_.wait(timeout, in);
         if (r == WaitResult::end) {
             inputEnded_ = true;
             event = Event{};
             return;
         }
+        if (r == WaitResult::timeout && in.empty() && quietDue != 0 && now() >= quietDue &&
+            !backend_.inputWaiting())
+            quietWork();
         for (const InputEvent& i : in) translate(i);
         if (pending_.empty() && buttonsHeld_ && now() >= nextRepeat_) {
             nextRepeat_ = now() + repeatRateMs;

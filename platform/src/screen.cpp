@@ -18,12 +18,14 @@ void ScreenBuffer::resize(Point size) {
     damage_.assign(static_cast<size_t>(size_.y), Span{0, size_.x});
     anyDamage_ = size_.x > 0 && size_.y > 0;
     scrolls_.clear();
+    scrollsMade_ = 0;
 }
 
 void ScreenBuffer::clearDamage() {
     if (anyDamage_) std::fill(damage_.begin(), damage_.end(), Span{});
     anyDamage_ = false;
     scrolls_.clear();
+    scrollsMade_ = 0;
     ++damageSerial_;
 }
 
@@ -81,6 +83,7 @@ void ScreenBuffer::scroll(const Rect& area, Point delta) {
         }
     }
     scrolls_.push_back({r, delta});
+    ++scrollsMade_;
 }
 
 void DrawBuffer::moveChar(int indent, std::uint8_t ch, std::uint8_t attr, int count) {

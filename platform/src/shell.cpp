@@ -14,8 +14,10 @@
 #include <sys/syscall.h>
 #endif
 
+#include "platform/format.h"
 #include "platform/program.h"
 #include "platform/signals.h"
+#include "platform/utf8.h"
 
 namespace platform {
 namespace {
@@ -58,7 +60,7 @@ void closeOnExecAbove2() {
     ::execl(path, path, static_cast<char*>(nullptr));
     int err = errno;
     std::string msg = "lorapad: cannot run ";
-    msg += path;
+    msg += escapeControls(path, utf8Locale());
     msg += ": ";
     msg += std::strerror(err);
     msg += "\n";

@@ -5,9 +5,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 
 namespace platform {
 
@@ -16,25 +18,16 @@ namespace {
 constexpr int flaggedSignals[] = {SIGWINCH, SIGTSTP, SIGCONT, SIGHUP, SIGTERM, SIGINT, SIGQUIT};
 constexpr int fatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
-// Written by write() from a handler, so kept in one constant.
-constexpr char resetString[] =
-    "\x1b[0m"       // attributes off
-    "\x1b[?1036r"   // meta-sends-escape back to the user's setting
-    "\x1b[?69l"     // left and right margins off
-    "\x1b[?1002l"   // mouse button-event tracking off
-    "\x1b[?1006l"   // SGR mouse coordinates off
-    "\x1b[?2004l"   // bracketed paste off
-    "\x1b[0 q"      // cursor shape: the terminal's default
-    "\x1b[?25h"     // cursor shown
-    "\x1b[?1049l";  // normal screen
-
 volatile std::sig_atomic_t pending[std::size(flaggedSignals)];
 int pipeFds[2] = {-1, -1};
 bool installed = false;
 
 // The terminal to restore on a fatal signal. The handler reads these while the main program
-// may be changing them, so the modes are swapped in through an atomic index.
+// may be changing them, so the modes and the reset are swapped in through an atomic index.
 struct termios restoreModes[2];
+constexpr std::size_t resetRoom = 512;
+char restoreReset[2][resetRoom];
+std::size_t restoreResetLength[2];
 std::atomic<int> restoreIndex{-1};
 std::atomic<int> restoreTty{-1};
 std::atomic<int> restoreOut{-1};
@@ -58,7 +51,7 @@ extern "C" void onFatalSignal(int sig) {
     int index = restoreIndex.load();
     int out = restoreOut.load();
     if (index >= 0 && out >= 0) {
-        ssize_t ignored = write(out, resetString, sizeof resetString - 1);
+        ssize_t ignored = write(out, restoreReset[index], restoreResetLength[index]);
         (void)ignored;
         tcsetattr(restoreTty.load(), TCSANOW, &restoreModes[index]);
     }
@@ -116,19 +109,27 @@ std::vector<int> takePendingSignals() {
     return out;
 }
 
-void setTerminalToRestore(int ttyFd, int outFd, const struct termios* modes) {
+void setTerminalToRestore(int ttyFd, int outFd, const struct termios* modes,
+                          std::string_view reset) {
     if (!modes) {
         restoreIndex.store(-1);
         return;
     }
     int next = restoreIndex.load() == 0 ? 1 : 0;
     restoreModes[next] = *modes;
+    restoreResetLength[next] = std::min(reset.size(), resetRoom);
+    if (restoreResetLength[next] > 0)
+        std::memcpy(restoreReset[next], reset.data(), restoreResetLength[next]);
     restoreTty.store(ttyFd);
     restoreOut.store(outFd);
     restoreIndex.store(next);
 }
 
-std::string_view terminalResetString() { return {resetString, sizeof resetString - 1}; }
+std::string_view terminalResetString() {
+    const int index = restoreIndex.load();
+    if (index < 0) return {};
+    return {restoreReset[index], restoreResetLength[index]};
+}
 
 void ignoreInteractiveSignals() {
     if (interactiveIgnored) return;

@@ -1,7 +1,9 @@
 #include "platform/utf8.h"
 
+#include <langinfo.h>
 #include <locale.h>
 #include <clocale>
+#include <cstring>
 #include <cwchar>
 #include <cwctype>
 
@@ -99,6 +101,13 @@ bool isPrintable(char32_t cp) {
 
 bool utf8Locale() { return utf8Texts; }
 void setUtf8Locale(bool on) { utf8Texts = on; }
+
+bool takeLocaleFromEnvironment() {
+    std::setlocale(LC_CTYPE, "");
+    const char* cs = nl_langinfo(CODESET);
+    setUtf8Locale(cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0));
+    return utf8Texts;
+}
 
 char32_t foldCase(char32_t cp) {
     if (cp < 0x80) return cp >= 'A' && cp <= 'Z' ? cp + 0x20 : cp;

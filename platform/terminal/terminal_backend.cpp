@@ -1,6 +1,6 @@
 #include "platform/terminal_backend.h"
 
-#include <langinfo.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -9,14 +9,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/format.h"
 #include "platform/input_decoder.h"
 #include "platform/signals.h"
 #include "platform/utf8.h"
@@ -41,6 +40,13 @@ constexpr const char* metaEscapeOff = "\x1b[?1036r";
 // DECRQM for left and right margins (DECLRMM); the answer, if any, arrives with the input.
 constexpr const char* askMargins = "\x1b[?69$p";
 constexpr const char* marginsOff = "\x1b[?69l";
+// The fatal-signal handler cannot ask terminfo: after the writer's own modes it sends these.
+constexpr const char* cursorShapeDefault = "\x1b[0 q";  // DECSCUSR 0
+constexpr const char* cursorShown = "\x1b[?25h";
+constexpr const char* normalScreen = "\x1b[?1049l";
+// Terminals that keep one saved cursor for both screens give back the rendition of the
+// writer's last cursor save with the normal screen.
+constexpr const char* renditionAgain = "\x1b[0m";
 
 termios rawModes(const termios& saved) {
     termios t = saved;
@@ -89,11 +95,6 @@ TerminalCaps capsOfTheTerminal(bool utf8) {
     return caps;
 }
 
-bool localeIsUtf8() {
-    const char* cs = nl_langinfo(CODESET);
-    return cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
-}
-
 class TerminalBackend final : public Backend {
 public:
     TerminalBackend(const TerminalOptions& o, const termios& saved, bool utf8)
@@ -106,6 +107,7 @@ public:
     void flush(const ScreenBuffer& screen, const CursorState& cursor) override;
     void setClipboard(std::string text) override;
     WaitResult wait(int timeoutMs, std::vector<InputEvent>& out) override;
+    bool inputWaiting() const override { return !pending_.empty(); }
     std::uint64_t nowMs() override {
         using namespace std::chrono;
         return static_cast<std::uint64_t>(
@@ -141,7 +143,8 @@ private:
     FILE* log_ = nullptr;
     bool suspended_ = false;
     bool down_ = false;
-    bool eof_ = false;
+    bool eof_ = false;     // the terminal's input has ended (read gave 0 or failed)
+    bool hungUp_ = false;  // and that was handed on as SIGHUP
 };
 
 void TerminalBackend::start() {
@@ -160,13 +163,15 @@ void TerminalBackend::start() {
         if (log_) {
             setvbuf(log_, nullptr, _IOLBF, 0);
             const char* term = opt_.termName ? opt_.termName : std::getenv("TERM");
-            std::fprintf(log_, "start TERM=%s escdelay=%d utf8=%d colors=%d\n", term ? term : "?",
+            // The log is read with cat and less: the TERM value shows, it does not act.
+            const std::string shown = escapeControls(term ? term : "?", utf8_);
+            std::fprintf(log_, "start TERM=%s escdelay=%d utf8=%d colors=%d\n", shown.c_str(),
                          decoder_.escapeDelayMs(), utf8_ ? 1 : 0, writer_.caps().colors);
         }
     }
     if (opt_.handleSignals) {
         installSignalHandlers();
-        setTerminalToRestore(opt_.inputFd, opt_.outputFd, &saved_);
+        setTerminalToRestore(opt_.inputFd, opt_.outputFd, &saved_, terminalFatalReset());
     }
     takeTerminal();
     send(askMargins);  // never waited for: margins are used once a positive answer comes
@@ -281,7 +286,16 @@ WaitResult TerminalBackend::wait(int timeoutMs, std::vector<InputEvent>& out) {
                 pending_.clear();
                 if (out.size() > before) return WaitResult::input;
             }
-            return WaitResult::end;
+            if (hungUp_) return WaitResult::end;
+            // A closed terminal may end the input before its SIGHUP arrives, or without one:
+            // either way it is a hangup, never a quit.
+            hungUp_ = true;
+            InputEvent e;
+            e.kind = InputEvent::signal;
+            e.number = SIGHUP;
+            log("signal", "SIGHUP (end of input)");
+            out.push_back(e);
+            return WaitResult::input;
         }
         const std::uint64_t now = nowMs();
         int waitMs = -1;
@@ -299,10 +313,10 @@ WaitResult TerminalBackend::wait(int timeoutMs, std::vector<InputEvent>& out) {
         pollfd fds[2] = {{opt_.inputFd, POLLIN, 0}, {signalPipeFd(), POLLIN, 0}};
         int n = poll(fds, signalPipeFd() >= 0 ? 2 : 1, waitMs);
         if (n < 0) {
-            if (errno == EINTR) continue;
-            return WaitResult::end;
+            if (errno != EINTR) eof_ = true;  // the terminal can no longer be waited on
+            continue;
         }
-        if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+        if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
             char buf[4096];
             ssize_t got = read(opt_.inputFd, buf, sizeof buf);
             if (got > 0) {
@@ -401,12 +415,18 @@ void TerminalBackend::shutdown() {
 
 }  // namespace
 
+std::string terminalFatalReset() {
+    return TerminalWriter::blindReset() + metaEscapeOff + mouseOff + pasteOffFallback +
+           cursorShapeDefault + cursorShown + normalScreen + renditionAgain;
+}
+
 std::unique_ptr<Backend> createTerminalBackend() {
     return createTerminalBackend(TerminalOptions{});
 }
 
 std::unique_ptr<Backend> createTerminalBackend(const TerminalOptions& options) {
-    std::setlocale(LC_CTYPE, "");
+    // Texts, names, typed characters and the messages below follow the terminal's locale.
+    const bool utf8 = takeLocaleFromEnvironment();
     termios saved{};
     if (!isatty(options.inputFd) || tcgetattr(options.inputFd, &saved) != 0) {
         std::fputs("lorapad: standard input is not a terminal\n", stderr);
@@ -415,20 +435,32 @@ std::unique_ptr<Backend> createTerminalBackend(const TerminalOptions& options) {
     const TerminalFit fit = loadTerminalDescription(options.termName, options.outputFd);
     if (fit != TerminalFit::usable) {
         const char* term = options.termName ? options.termName : std::getenv("TERM");
+        const std::string shown = escapeControls(term ? term : "", utf8);
         if (fit == TerminalFit::cannotDraw)
             std::fprintf(
                 stderr,
                 "lorapad: terminal type \"%s\" cannot show a full screen (no cursor addressing)\n",
-                term ? term : "");
+                shown.c_str());
         else
-            std::fprintf(stderr, "lorapad: unknown terminal type \"%s\"\n", term ? term : "");
+            std::fprintf(stderr, "lorapad: unknown terminal type \"%s\"\n", shown.c_str());
         return nullptr;
     }
-    const bool utf8 = localeIsUtf8();
-    setUtf8Locale(utf8);  // texts, names and typed characters follow the terminal's locale
     auto backend = std::make_unique<TerminalBackend>(options, saved, utf8);
     backend->start();
     return backend;
+}
+
+bool useControllingTerminal() {
+    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return true;
+    const int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (tty < 0) return false;
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO})
+        if (fd != tty && !isatty(fd)) dup2(tty, fd);
+    if (tty > STDERR_FILENO)
+        close(tty);
+    else  // it took a standard descriptor that was closed, and stays as that one
+        fcntl(tty, F_SETFD, 0);
+    return true;
 }
 
 }  // namespace platform

@@ -25,6 +25,10 @@ bool markChangedRows(State& s, const ScreenBuffer& frame) {
     // was cleared without reaching the writer.
     const bool trusted =
         s.damageSeen && frame.size() == s.pic.size && frame.damageSerial() - s.damageSerial <= 1;
+    // Taken again before the damage was cleared, the frame keeps the scrolls made already.
+    const std::uint32_t taken = frame.damageSerial() == s.damageSerial ? s.scrollsTaken : 0;
+    s.newScrolls = std::min<std::size_t>(frame.scrolls().size(), frame.scrollsMade() - taken);
+    s.scrollsTaken = frame.scrollsMade();
     s.damageSeen = frame.size() == s.pic.size;
     s.damageSerial = frame.damageSerial();
     s.changedRows.assign(static_cast<std::size_t>(h), trusted ? 0 : 1);
@@ -186,8 +190,8 @@ const std::string& TerminalWriter::update(const ScreenBuffer& frame, const Curso
         pic.cursorVisible = 0;
     }
     // The views' own scrolls first: they say what moved, where comparing would have to search.
-    const bool scrolled = trusted && !frame.scrolls().empty();
-    if (scrolled) moveByScrolls(frame, s.want);
+    const bool scrolled = trusted && s.newScrolls > 0;
+    if (scrolled) moveByScrolls(d, frame, s.want);
     normaliseFrame(frame, pic, s.caps.utf8, s.want, s.damaged);
     bool searchRows = true;  // whether rows may have moved that no scroll made on the terminal
     if (scrolled) searchRows = !applyScrolls(d, frame, s.want);
@@ -210,11 +214,27 @@ const std::string& TerminalWriter::update(const ScreenBuffer& frame, const Curso
 std::string TerminalWriter::release() {
     State& s = *state_;
     Picture& pic = s.pic;
-    std::string out = seq::attributesOff;
-    if ((pic.bottom >= 0 || !pic.modesKnown) && s.caps.has(Cap::csr))
-        s.params.append(out, Cap::csr, 0, pic.size.y - 1);
-    if (pic.marginsOn) out += seq::marginsModeOff;
+    std::string out;
+    for (const WriterModeUndo& m : writerModes) {
+        switch (m.mode) {
+            case WriterMode::rendition: out += m.undo; break;
+            case WriterMode::scrollRegion:
+                if ((pic.bottom >= 0 || !pic.modesKnown) && s.caps.has(Cap::csr))
+                    s.params.append(out, Cap::csr, 0, pic.size.y - 1);
+                break;
+            case WriterMode::margins: break;  // the margin mode's reset resets them too
+            case WriterMode::marginsMode:
+                if (pic.marginsOn) out += m.undo;
+                break;
+        }
+    }
     invalidate();
+    return out;
+}
+
+std::string TerminalWriter::blindReset() {
+    std::string out;
+    for (const WriterModeUndo& m : writerModes) out += m.undo;
     return out;
 }
 

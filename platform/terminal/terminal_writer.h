@@ -51,6 +51,24 @@ struct TerminalCaps {
     std::string (*param)(const std::string& cap, int p1, int p2) = nullptr;
 };
 
+// What the writer may leave set on the terminal between updates, each with fixed bytes that
+// undo it whatever the terminal's size and state. release() undoes every entry (as the
+// description says where it can); the fatal-signal reset sends them all blind (blindReset), so
+// a mode added here cannot be left out of either.
+enum class WriterMode { rendition, scrollRegion, margins, marginsMode };
+struct WriterModeUndo {
+    WriterMode mode;
+    const char* name;
+    const char* undo;
+};
+inline constexpr WriterModeUndo writerModes[] = {
+    {WriterMode::rendition, "rendition", "\x1b[0m"},            // SGR 0
+    {WriterMode::scrollRegion, "scroll region", "\x1b[r"},      // DECSTBM: the whole screen
+    {WriterMode::margins, "left and right margins", "\x1b[s"},  // DECSLRM: the whole width
+    // DECLRMM off; while it was off already, the CSI s above only saved the cursor.
+    {WriterMode::marginsMode, "left and right margin mode", "\x1b[?69l"},
+};
+
 class TerminalWriter {
 public:
     explicit TerminalWriter(TerminalCaps caps);
@@ -71,9 +89,11 @@ public:
     // are made on the terminal where that is cheaper. A hidden cursor on the screen is moved
     // to its place as well; off the screen it stays where the drawing leaves it.
     const std::string& update(const ScreenBuffer& frame, const CursorState& cursor);
-    // The bytes that undo the writer's own modes (margins, scroll region, attributes) before
-    // the terminal is handed back; the picture becomes unknown.
+    // The bytes that undo the writer's own modes (every entry of writerModes) before the
+    // terminal is handed back; the picture becomes unknown.
     std::string release();
+    // Every entry's undo of writerModes, in order: for a terminal in an unknown state.
+    static std::string blindReset();
 
     const TerminalCaps& caps() const;
 

@@ -160,6 +160,8 @@ struct State {
     bool damageSeen = false;     // the terminal shows the frame of damageSerial whole
     bool pictureUnknown = true;  // every cell unknown: nothing drawn since the invalidation
     std::uint32_t damageSerial = 0;
+    std::uint32_t scrollsTaken = 0;  // of the frame of damageSerial, the scrolls already made
+    std::size_t newScrolls = 0;      // of the frame's scrolls, the last this many are new
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -253,7 +255,7 @@ bool mendWideHalves(Picture& pic, int y);
 Cell broughtIn(const Draw& d);
 
 // scrolls.cpp: the scrolls the views announced, on the normalised frame as they moved the frame.
-void moveByScrolls(const ScreenBuffer& frame, std::vector<Cell>& want);
+void moveByScrolls(const Draw& d, const ScreenBuffer& frame, std::vector<Cell>& want);
 // Then, with the damaged rows normalised, on the terminal, in order, where each is the cheaper
 // way; rows left to be drawn are marked changed. False if any was left undone.
 bool applyScrolls(Draw& d, const ScreenBuffer& frame, std::vector<Cell>& want);

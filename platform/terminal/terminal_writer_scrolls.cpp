@@ -2,6 +2,7 @@
 // comparison), and stretches of a row moved sideways. Each is made on the terminal only where
 // it costs less than printing what it moves; the drawing of the cells mends the rest.
 #include <algorithm>
+#include <span>
 #include <string_view>
 
 #include "terminal_writer_internal.h"
@@ -526,8 +527,18 @@ std::size_t shiftedCost(const Draw& d, int y, int x0, RowShift s, std::size_t en
 
 }  // namespace
 
-void moveByScrolls(const ScreenBuffer& frame, std::vector<Cell>& want) {
-    for (const ScreenBuffer::Scroll& s : frame.scrolls())
+namespace {
+
+// The frame's scrolls the writer has not made yet.
+std::span<const ScreenBuffer::Scroll> newScrolls(const Draw& d, const ScreenBuffer& frame) {
+    const std::vector<ScreenBuffer::Scroll>& all = frame.scrolls();
+    return std::span(all).subspan(all.size() - d.state.newScrolls);
+}
+
+}  // namespace
+
+void moveByScrolls(const Draw& d, const ScreenBuffer& frame, std::vector<Cell>& want) {
+    for (const ScreenBuffer::Scroll& s : newScrolls(d, frame))
         moveWanted(want, frame.size().x, s.area, s.delta);
 }
 
@@ -535,14 +546,14 @@ bool applyScrolls(Draw& d, const ScreenBuffer& frame, std::vector<Cell>& want) {
     std::vector<char>& rows = d.changed;
     // Cells at the areas' edges stand beside new neighbours: a wide character's half there may
     // show otherwise now.
-    for (const ScreenBuffer::Scroll& s : frame.scrolls())
+    for (const ScreenBuffer::Scroll& s : newScrolls(d, frame))
         for (int y = s.area.a.y; y < s.area.b.y; ++y)
             if (normaliseCells(frame, y, s.area.a.x - 1, s.area.a.x + 1, d.caps.utf8, want) |
                 normaliseCells(frame, y, s.area.b.x - 1, s.area.b.x + 1, d.caps.utf8, want))
                 rows[y] = 1;
     bool all = true;
     std::vector<char> before;
-    for (const ScreenBuffer::Scroll& s : frame.scrolls()) {
+    for (const ScreenBuffer::Scroll& s : newScrolls(d, frame)) {
         const Rect& r = s.area;
         if (s.delta.y != 0) {
             // The rows still to look at move with the cells.

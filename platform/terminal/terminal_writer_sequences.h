@@ -22,6 +22,8 @@
 // | rep      | CSI Pn b           | repeat the character before Pn times (REP),  | ECMA-48      |
 // |          |                    | sent after the character's own bytes         |              |
 // | csr      | CSI Pt ; Pb r      | the scroll region's rows (DECSTBM); homes    | xterm        |
+// | -        | CSI r              | the region back to the whole screen, in the  | xterm        |
+// |          |                    | reset after a fatal signal (writerModes)     |              |
 // | ind      | LF                 | at the region's bottom: scroll up one (IND)  | ECMA-48      |
 // | ri       | ESC M              | at the region's top: scroll down one (RI)    | ECMA-48      |
 // | indn rin | CSI Pn S, CSI Pn T | scroll the region up, down by Pn (SU, SD)    | ECMA-48      |
@@ -39,7 +41,8 @@
 // | -        | CSI ? 69 h / l     | left and right margins allowed (DECLRMM);    | xterm        |
 // |          |                    | reset, it drops them too                     |              |
 // | -        | CSI Pl ; Pr s      | the left and right margins (DECSLRM); homes  | xterm        |
-// | -        | CSI s              | the margins at the screen's edges (DECSLRM)  | xterm        |
+// | -        | CSI s              | the margins at the screen's edges (DECSLRM); | xterm        |
+// |          |                    | also in that reset (writerModes)             |              |
 // | -        | CSI Pn ' }         | insert Pn blank columns at the cursor's      | xterm (VT420)|
 // |          |                    | column, inside margins and region (DECIC)    |              |
 // | -        | CSI Pn ' ~         | delete Pn columns likewise (DECDC)           | xterm (VT420)|

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/editor_application.h"
 #include "platform/desktop.h"
 #include "platform/headless_backend.h"
@@ -35,6 +36,13 @@ struct AppSession {
     AppSession& operator=(const AppSession&) = delete;
 
     void run() { app->run(); }
+    // The files of a command line, as `lorapad ARGS...` opens them, with `input` as the text
+    // that standard input gave.
+    void startWith(const std::vector<std::string_view>& args, std::string input = {}) {
+        const app::CommandLine line = app::parseCommandLine(args);
+        EXPECT_EQ(line.action, app::CommandLine::Action::edit) << line.error;
+        app->openAtStart(line.files, std::move(input));
+    }
     bool shows(std::string_view text) const {
         return term.screenText().find(text) != std::string::npos;
     }

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "../support/file_helpers.h"
+#include "../support/utf8_locale.h"
 #include "app_fixture.h"
 
 namespace fs = std::filesystem;
@@ -130,3 +131,50 @@ TEST_F(SavingApp, SaveAsOntoAReadOnlyFileGivesTheCreateError) {
 }
 
 }  // namespace
+
+// A text that starts empty is written with LF alone in a UTF-8 locale, as new files are on the
+// system, and keeps that through Save as; a loaded file keeps its line ends; in another locale
+// everything is written with CR LF as designed.
+TEST_F(SavingApp, NewTextsAreUnixTextsInAUtf8Locale) {
+    struct Case {
+        const char* start;
+        const char* file;  // what is on disk before, or null for no file
+        bool utf8;
+        const char* saved;
+    } cases[] = {
+        {"File New", nullptr, true, "one\ntwo"},
+        {"File New", nullptr, false, "one\r\ntwo"},
+        {"a name with no file yet", nullptr, true, "one\ntwo"},
+        {"a name with no file yet", nullptr, false, "one\r\ntwo"},
+        {"an empty file", "", true, "one\ntwo"},
+        {"an empty file", "", false, "one\r\ntwo"},
+        {"a DOS file", "\r\n", true, "one\r\ntwo\r\n"},
+        {"a Unix file", "\n", false, "one\ntwo\n"},
+        {"a file without a line end", "!", true, "one\r\ntwo!"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + (c.utf8 ? " in UTF-8" : " in code page 437"));
+        test_support::Utf8LocaleGuard locale(c.utf8);
+        const fs::path p = dir / ("t" + std::to_string(++n) + ".txt");
+        if (c.file) writeFile(p, c.file);
+        if (std::string_view(c.start) == "File New")
+            term.keys("Alt+F N");
+        else if (c.file)
+            term.keys("F3").type(p.string()).keys("Enter");
+        else
+            startWith({p.string()});
+        term.type("one").keys("Enter").type("two").keys("F2");
+        if (std::string_view(c.start) == "File New") term.type(p.string()).keys("Enter");
+        run();
+        EXPECT_EQ(readFile(p), c.saved);
+        // Save as writes the same line ends under the new name.
+        const fs::path again = dir / ("again" + std::to_string(n) + ".txt");
+        term.keys("Alt+F A").type(again.string()).keys("Enter");
+        run();
+        EXPECT_EQ(readFile(again), c.saved);
+        term.keys("Alt+F3");
+        run();
+        EXPECT_TRUE(editors().empty()) << term.screenText();
+    }
+}

@@ -107,6 +107,21 @@ TEST(ProgramOptions, AnswerWithoutTouchingTheTerminal) {
          "",
          "lorapad: unknown option '--bogus'\n" + lorapadUsage},
         {LORAPAD_BINARY, {"-x", "--help"}, 2, "", "lorapad: unknown option '-x'\n" + lorapadUsage},
+        {LORAPAD_BINARY, {"-h"}, 0, onTerminal(lorapadUsage), ""},
+        {LORAPAD_BINARY, {"+3,x", "a"}, 2, "", "lorapad: unknown option '+3,x'\n" + lorapadUsage},
+        // What came from outside cannot act on the terminal the message goes to.
+        {LORAPAD_BINARY,
+         {"--\x1b]2;owned\x07\x9b"},
+         2,
+         "",
+         "lorapad: unknown option '--\\e]2;owned\\a\\x9b'\n" + lorapadUsage},
+        // Standard input is the terminal: there is no text to read.
+        {LORAPAD_BINARY,
+         {"-"},
+         2,
+         "",
+         "lorapad: '-' reads a text from standard input, which is a terminal here: give it a pipe "
+         "or a file\n"},
         {BANNER_BINARY, {"--help"}, 0, onTerminal(banner::helpText()), ""},
         {BANNER_BINARY,
          {"-x", "--version", "--help"},
@@ -124,6 +139,39 @@ TEST(ProgramOptions, AnswerWithoutTouchingTheTerminal) {
         EXPECT_EQ(run.errors, c.errors);
         EXPECT_TRUE(run.modesKept);
     }
+}
+
+// Without a controlling terminal, and with neither standard input nor output one, there is no
+// screen to run on: one line, status 1.
+TEST(ProgramOptions, WithoutATerminalOneLineAndStatusOne) {
+    int out[2], err[2];
+    ASSERT_EQ(pipe(out), 0);
+    ASSERT_EQ(pipe(err), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setsid();  // no controlling terminal
+        int null = open("/dev/null", O_RDONLY);
+        dup2(null, 0);
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        setenv("TERM", "xterm-256color", 1);
+        execl(LORAPAD_BINARY, LORAPAD_BINARY, "notes.txt", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    const std::string errors = drain(err[0]);
+    const std::string output = drain(out[0]);
+    close(out[0]);
+    close(err[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(errors,
+              "lorapad: no terminal to run on: standard input or output is not a terminal, and "
+              "there is no controlling terminal\n");
 }
 
 }  // namespace

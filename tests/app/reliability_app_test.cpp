@@ -103,6 +103,9 @@ public:
         return inside(test_support::pathAt(d, p)) ? PosixFileSystem::unlinkat(d, p, flags)
                                                   : refuse();
     }
+    int mkdirat(int d, const char* p, mode_t mode) override {
+        return inside(test_support::pathAt(d, p)) ? PosixFileSystem::mkdirat(d, p, mode) : refuse();
+    }
 
 private:
     bool inside(const std::string& p) const {
@@ -252,6 +255,8 @@ struct Reliability : ::testing::Test {
     test_support::EditorGlobals globals;
     fs::path dir = scratch.path();
     void SetUp() override {
+        // The timed recovery copies go inside the confined directory, so they are made too.
+        ::setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
         std::ofstream(dir / "a.txt") << "first file\r\nwith two lines\r\n";
         std::ofstream(dir / "b.TXT") << "unix\nfile\n";
         fs::create_directory(dir / "sub");

@@ -70,6 +70,7 @@ struct Signals : ::testing::Test {
             savedHome = h;
         }
         ::setenv("HOME", home.c_str(), 1);
+        ::setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
         savedExit = Program::exitProcess;
         Program::exitProcess = recordExit;
         exitCodes.clear();
@@ -194,6 +195,43 @@ TEST_F(Signals, AUnixTextIsRecoveredWithItsLineFeeds) {
     app->run();
     EXPECT_EQ(exitCodes, std::vector<int>{128 + SIGINT});
     EXPECT_EQ(readFile(dir / "work" / "u.txt.SAV"), "one\ntwo\nthree\n");
+}
+
+// The report on standard error shows the names' control characters escaped; a name of the
+// system's longest gets a shortened NAME.SAV, in its directory and in $HOME alike.
+TEST_F(Signals, TheReportEscapesNamesAndLongNamesAreRecovered) {
+    const std::string hostile = "t\x1b]2;PWNED\a.txt";
+    const std::string longest(255, 'n');
+    const std::string shortened = std::string(251, 'n') + ".SAV";
+    for (bool homeOnly : {false, true}) {
+        SCOPED_TRACE(homeOnly ? "in $HOME" : "beside the file");
+        writeFile(dir / "work" / hostile, "one\r\n");
+        writeFile(dir / "work" / longest, "two\r\n");
+        start();
+        UnwritableDirectory unwritable(dir / "work");
+        term->then([&] {
+            app->openEditor((dir / "work" / hostile).string(), true);
+            app->openEditor((dir / "work" / longest).string(), true);
+        });
+        term->type("X").keys("F6").type("Y");
+        if (homeOnly) term->then([&] { editor::setFileSystem(&unwritable); });
+        term->signal(SIGTERM);
+        testing::internal::CaptureStderr();
+        app->run();
+        const std::string report = testing::internal::GetCapturedStderr();
+        editor::setFileSystem(nullptr);
+        EXPECT_EQ(exitCodes, std::vector<int>{128 + SIGTERM});
+        EXPECT_EQ(report.find('\x1b'), std::string::npos) << report;
+        EXPECT_EQ(report.find('\a'), std::string::npos) << report;
+        EXPECT_NE(report.find("t\\e]2;PWNED\\a.txt saved in "), std::string::npos) << report;
+        const fs::path where = homeOnly ? home : dir / "work";
+        EXPECT_EQ(readFile(where / shortened), "Xtwo\r\n");
+        EXPECT_EQ(readFile(where / (hostile + ".SAV")), "Yone\r\n");
+        app.reset();
+        exitCodes.clear();
+        for (const fs::path& d : {dir / "work", home})
+            for (auto& e : fs::directory_iterator(d)) fs::remove_all(e.path());
+    }
 }
 
 }  // namespace

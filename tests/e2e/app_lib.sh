@@ -4,6 +4,8 @@
 command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 77; }
 
 work=$(mktemp -d /tmp/lorapad-e2e-XXXXXX)
+# Recovery copies of the texts typed here stay in the scratch directory.
+export XDG_STATE_HOME="$work/state"
 sock="lorapad-e2e-$$"
 tmx() { LC_ALL=C.UTF-8 tmux -u -L "$sock" "$@"; }
 cleanup() { tmx kill-server 2>/dev/null; rm -rf "$work"; }

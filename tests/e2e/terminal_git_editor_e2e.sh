@@ -11,6 +11,7 @@ LORAPAD=$(realpath "${1:?usage: $0 lorapad-binary}")
 [ -x "$LORAPAD" ] || { echo "FAIL: $LORAPAD is not executable" >&2; exit 1; }
 
 WORK=$(mktemp -d)
+export XDG_STATE_HOME="$WORK/state"  # recovery copies stay in the scratch directory
 SOCKET="lorapad-git-e2e-$$-$RANDOM"
 trap 'tmux -L "$SOCKET" kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
 repo=$WORK/repo

@@ -45,6 +45,25 @@ mouse_modes_are() {
 }
 alternate_is() { [ "$(tmux -L "$SOCKET" display-message -p -t lp '#{alternate_on}')" = "$1" ]; }
 
+# new_work: a fresh work directory and tmux server name, both gone when the script exits.
+new_work() {
+    WORK=$(mktemp -d)
+    # Recovery copies of the texts typed here stay in the scratch directory.
+    export XDG_STATE_HOME="$WORK/state"
+    SOCKET="lorapad-e2e-$$-$RANDOM"
+    trap 'tmux -L "$SOCKET" kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
+}
+
+# open_pane WHAT: runs $WORK/run.sh in the pane of a fresh tmux server and waits until lorapad
+# has drawn its desktop (WHAT names the run in the failure).
+open_pane() {
+    tmux -u -L "$SOCKET" -f /dev/null new-session -d -s lp -x 100 -y 30 "bash $WORK/run.sh" ||
+        fail "tmux did not start"
+    tmux -L "$SOCKET" set-option -g escape-time 0 >/dev/null 2>&1 || true
+    # The desktop's pattern character shows once lorapad draws.
+    wait_until 10 screen_has "▒" || fail "no desktop on the screen ($1)"
+}
+
 # start_lorapad BINARY TERM: starts lorapad in a fresh tmux server in its own pane, under a
 # shell with job control as a user's would be. The shell records the terminal modes before and
 # after, lorapad's pid and its exit status, and then keeps the pane open so the final screen can
@@ -52,9 +71,7 @@ alternate_is() { [ "$(tmux -L "$SOCKET" display-message -p -t lp '#{alternate_on
 # before it continues the job with fg.
 start_lorapad() {
     local binary=$1 term=$2
-    WORK=$(mktemp -d)
-    SOCKET="lorapad-e2e-$$-$RANDOM"
-    trap 'tmux -L "$SOCKET" kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
+    new_work
     mkfifo "$WORK/resume.fifo"
     cat >"$WORK/run.sh" <<RUN
 set -m
@@ -73,11 +90,7 @@ echo \$status > exit.tmp && mv exit.tmp exit
 stty -g > stty.after
 sleep 600
 RUN
-    tmux -u -L "$SOCKET" -f /dev/null new-session -d -s lp -x 100 -y 30 "bash $WORK/run.sh" ||
-        fail "tmux did not start"
-    tmux -L "$SOCKET" set-option -g escape-time 0 >/dev/null 2>&1 || true
-    # The desktop's pattern character shows once lorapad draws.
-    wait_until 10 screen_has "▒" || fail "no desktop on the screen ($term)"
+    open_pane "$term"
 }
 
 # send_and_expect TEXT KEYS...: sends the keys and waits for TEXT in the input log.

@@ -6,6 +6,7 @@ binary=$1
 . "$(dirname "$0")/terminal_lib.sh"
 need_tmux
 WORK=$(mktemp -d)
+export XDG_STATE_HOME="$WORK/state"  # recovery copies stay in the scratch directory
 SOCKET="lorapad-e2e-$$-$RANDOM"
 trap 'tmux -L "$SOCKET" kill-server 2>/dev/null || true; rm -rf "$WORK"' EXIT
 for term in dumb; do

@@ -9,6 +9,8 @@ SOCKET="lorapad-$NAME-$$"
 SESSION=$NAME
 failures=0
 WORK=$(mktemp -d)
+# Recovery copies of the texts typed here stay in the scratch directory.
+export XDG_STATE_HOME="$WORK/state"
 
 tm() { tmux -u -L "$SOCKET" -f /dev/null "$@"; }
 trap 'tm kill-server >/dev/null 2>&1; rm -rf "$WORK"' EXIT

@@ -157,6 +157,17 @@ public:
         if (inUnwritable(pathAt(d, p))) return fail(EACCES);
         return PosixFileSystem::unlinkat(d, p, flags);
     }
+    int mkdirat(int d, const char* p, mode_t mode) override {
+        if (failEverything) return fail(EIO);
+        if (inUnwritable(pathAt(d, p))) return fail(EACCES);
+        return PosixFileSystem::mkdirat(d, p, mode);
+    }
+    int flock(int fd, int operation) override {
+        return failEverything ? fail(EIO) : PosixFileSystem::flock(fd, operation);
+    }
+    int listDirectory(int fd, std::vector<std::string>& names) override {
+        return failEverything ? fail(EIO) : PosixFileSystem::listDirectory(fd, names);
+    }
     bool inUnwritable(const std::string& p) const {
         return !unwritableDir.empty() && fs::path(p).parent_path() == unwritableDir;
     }
@@ -527,7 +538,7 @@ TEST_F(Files, AFileThatChangesBetweenItsSizeCheckAndItsReadIsNeverTakenHalf) {
         std::function<void(const fs::path&)> change;
         std::string afterwards;
     } cases[] = {
-        {"it shrinks", [](const fs::path& p) { ::truncate(p.c_str(), 100); },
+        {"it shrinks", [](const fs::path& p) { ASSERT_EQ(::truncate(p.c_str(), 100), 0); },
          original.substr(0, 100)},
         {"it grows",
          [](const fs::path& p) {
@@ -535,7 +546,7 @@ TEST_F(Files, AFileThatChangesBetweenItsSizeCheckAndItsReadIsNeverTakenHalf) {
              out << "appended\r\n";
          },
          original + "appended\r\n"},
-        {"it is emptied", [](const fs::path& p) { ::truncate(p.c_str(), 0); }, ""},
+        {"it is emptied", [](const fs::path& p) { ASSERT_EQ(::truncate(p.c_str(), 0), 0); }, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

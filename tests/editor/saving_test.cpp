@@ -23,6 +23,7 @@
 #include "../support/editor_globals.h"
 #include "../support/file_helpers.h"
 #include "../support/temp_dir.h"
+#include "../support/utf8_locale.h"
 
 namespace fs = std::filesystem;
 using namespace editor;
@@ -555,6 +556,68 @@ TEST_F(Saving, RecoveryFilesNeverOverwriteAndKeepTheText) {
     EXPECT_EQ(where, (dir / "lorapad-untitled-2.SAV").string());
     EXPECT_EQ(readFile(dir / "lorapad-untitled-2.SAV"), "draft");
     EXPECT_EQ(readFile(dir / "lorapad-untitled-1.SAV"), "someone else's");
+}
+
+// NAME.SAV over the system's limit for one name: a shortened name that still ends in ".SAV",
+// beside the file however long its full path.
+TEST_F(Saving, RecoveryFilesOfTheLongestNamesFit) {
+    const std::string longest(255, 'n');
+    writeFile(dir / longest, "base");
+    auto e = open(dir / longest);
+    ASSERT_TRUE(e->isValid);
+    type(*e, "unsaved ");
+    std::string where;
+    ASSERT_TRUE(e->writeRecoveryFile(where));
+    EXPECT_EQ(where, (dir / (std::string(251, 'n') + ".SAV")).string());
+    ASSERT_TRUE(e->writeRecoveryFile(where));
+    EXPECT_EQ(where, (dir / (std::string(249, 'n') + ".SAV.1")).string());
+    EXPECT_EQ(readFile(where), "unsaved base");
+
+    const fs::path deep = deepDirectory(dir, 4095, 9);
+    ASSERT_EQ((deep / "notes.txt").string().size(), 4095u);
+    auto d = std::make_unique<DocumentEditor>(platform::Rect(0, 0, 40, 10), nullptr, nullptr,
+                                              nullptr, "");
+    type(*d, "deep");
+    saveAsName = (deep / "notes.txt").string();
+    ASSERT_TRUE(d->save());
+    type(*d, "er ");
+    ASSERT_TRUE(d->writeRecoveryFile(where));
+    EXPECT_EQ(where,
+              (deep / "notes.txt.SAV").string());  // over 4095 bytes: found from its directory
+    const int at = ::open(deep.c_str(), O_RDONLY | O_DIRECTORY);
+    struct stat st;
+    EXPECT_EQ(::fstatat(at, "notes.txt.SAV", &st, 0), 0);
+    EXPECT_EQ(st.st_size, 7);
+    ::close(at);
+}
+
+TEST(RecoveryFileName, KeepsTheLimitAndWholeCharacters) {
+    const std::string e3 = "\xc3\xa9";  // é, two bytes
+    std::string accents;
+    for (int i = 0; i < 128; ++i) accents += e3;  // 256 bytes
+    struct Case {
+        std::string base;
+        bool numbered, utf8;
+        int k;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"notes.txt", false, true, 0, "notes.txt.SAV"},
+        {"notes.txt", false, true, 2, "notes.txt.SAV.2"},
+        {"lorapad-untitled-", true, true, 3, "lorapad-untitled-3.SAV"},
+        {std::string(255, 'n'), false, true, 0, std::string(251, 'n') + ".SAV"},
+        {std::string(255, 'n'), false, true, 10, std::string(248, 'n') + ".SAV.10"},
+        {std::string(255, 'n'), true, true, 7, std::string(250, 'n') + "7.SAV"},
+        // 251 bytes would end inside an é: the cut goes before it.
+        {accents, false, true, 0, accents.substr(0, 250) + ".SAV"},
+        {accents, false, false, 0, accents.substr(0, 251) + ".SAV"},  // bytes are bytes
+    };
+    for (const Case& c : cases) {
+        test_support::Utf8LocaleGuard locale(c.utf8);
+        const std::string name = recoveryFileName(c.base, c.numbered, c.k);
+        EXPECT_EQ(name, c.name) << c.base.size() << " bytes, k " << c.k;
+        EXPECT_LE(name.size(), 255u);
+    }
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ TEST_F(TempDir, ListsDirectoriesFirstThenMatchingFilesEachSortedWithoutCase) {
     dir("Zeta");
     dir("alpha");
     dir(".cache");
-    symlink("nowhere", (root + "/broken.txt").c_str());
+    ASSERT_EQ(symlink("nowhere", (root + "/broken.txt").c_str()), 0);
     std::vector<FileEntry> list;
     ASSERT_TRUE(readFileList(root, "*.TXT", list));
     EXPECT_EQ(names(list),
@@ -172,7 +172,7 @@ TEST_F(TempDir, SubdirectoriesAloneForTheTree) {
     dir("b");
     dir("A");
     file("c");
-    symlink(".", (root + "/self").c_str());  // a link to a directory counts as one
+    ASSERT_EQ(symlink(".", (root + "/self").c_str()), 0);  // a link to a directory counts as one
     std::vector<std::string> subdirs;
     ASSERT_TRUE(readSubdirectories(root, subdirs));
     EXPECT_EQ(subdirs, (std::vector<std::string>{"A", "b", "self"}));

@@ -350,11 +350,18 @@ TEST(InputDecoder, TypedCharactersCarryTheirCodePointInAUtf8Locale) {
         std::string_view bytes;
         std::uint16_t keyCode;
         char32_t unicode;
+        std::uint8_t shift = 0;
     } cases[] = {
         {"a", 0x1E61, U'a'},
         {"\xc3\xa9", 0x0082, U'\u00E9'},      // é has a code-page-437 byte
         {"\xe4\xb8\xad", 0x0000, U'\u4E2D'},  // 中 has none
         {"\xf0\x9f\x98\x80", 0x0000, U'\U0001F600'},
+        // With ESC before them, Alt is held: Alt+A has its own code, the others none.
+        {"\x1b"
+         "a",
+         0x1E00, U'a', shiftAlt},
+        {"\x1b\xc3\xa9", 0x0082, U'\u00E9', shiftAlt},
+        {"\x1b\xe4\xb8\xad", 0x0000, U'\u4E2D', shiftAlt},
     };
     InputDecoder d;
     for (const auto& c : cases) {
@@ -363,6 +370,7 @@ TEST(InputDecoder, TypedCharactersCarryTheirCodePointInAUtf8Locale) {
         EXPECT_EQ(r.consumed, c.bytes.size());
         EXPECT_EQ(r.ev.keyCode, c.keyCode);
         EXPECT_EQ(r.ev.unicode, c.unicode);
+        EXPECT_EQ(r.ev.shift, c.shift);
     }
     InputDecoder bytes(50, false);
     EXPECT_EQ(bytes.decode("\xe9", 0).ev.unicode, 0u);

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -89,9 +90,10 @@ TEST(Signals, FileSizeLimitIsNoSignalAndChildrenGetDefaults) {
               0);
 }
 
-// A fatal signal writes the reset string, restores the saved modes of the terminal, and still
-// ends the process by that signal.
+// A fatal signal writes the reset bytes it was given, restores the saved modes of the
+// terminal, and still ends the process by that signal.
 TEST(Signals, FatalSignalRestoresTheTerminalAndDiesOfIt) {
+    const std::string_view reset = "\x1b[0m\x1b[r\x1b[?1049l";
     int master = posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(master, 0);
     ASSERT_EQ(grantpt(master), 0);
@@ -108,7 +110,7 @@ TEST(Signals, FatalSignalRestoresTheTerminalAndDiesOfIt) {
         pid_t pid = fork();
         if (pid == 0) {
             installSignalHandlers();
-            setTerminalToRestore(tty, out[1], &saved);
+            setTerminalToRestore(tty, out[1], &saved, reset);
             termios raw = saved;
             cfmakeraw(&raw);
             tcsetattr(tty, TCSANOW, &raw);
@@ -119,7 +121,7 @@ TEST(Signals, FatalSignalRestoresTheTerminalAndDiesOfIt) {
         waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status));
         EXPECT_EQ(WTERMSIG(status), sig);
-        std::string want(terminalResetString());
+        const std::string want(reset);
         std::string got(want.size(), '\0');
         ASSERT_EQ(read(out[0], got.data(), got.size()), static_cast<ssize_t>(got.size()));
         EXPECT_EQ(got, want);
@@ -143,7 +145,7 @@ TEST(Signals, FatalSignalRestoresTheTerminalAndDiesOfIt) {
     close(out[1]);
     int status = 0;
     waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << status;
     char c;
     EXPECT_EQ(read(out[0], &c, 1), 0);
     close(out[0]);

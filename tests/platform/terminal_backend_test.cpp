@@ -4,12 +4,14 @@
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -207,6 +209,82 @@ TEST_F(TerminalBackendTest, DecodesInputAndSettlesEscape) {
     EXPECT_EQ(backend_->wait(0, ev), WaitResult::timeout);
 }
 
+// The terminal's input ends, as when its window is closed before (or without) the SIGHUP: a
+// descriptor that reads 0 and one that fails with EIO. What was typed before still arrives
+// first; then one SIGHUP, and no quit.
+TEST_F(TerminalBackendTest, EndOfInputIsAHangup) {
+    struct Case {
+        const char* what;
+        int (*endedInput)();
+    };
+    const Case cases[] = {
+        {"read gives 0", [] { return open("/dev/null", O_RDONLY | O_CLOEXEC); }},
+        {"read fails with EIO",
+         [] {
+             // The master side of a pseudo-terminal whose other side is gone.
+             int m = posix_openpt(O_RDWR | O_NOCTTY);
+             if (m < 0 || grantpt(m) != 0 || unlockpt(m) != 0) return -1;
+             close(open(ptsname(m), O_RDWR | O_NOCTTY));
+             return m;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int input = dup(slave_);
+        ASSERT_GE(input, 0);
+        TerminalOptions o;
+        o.inputFd = input;
+        o.outputFd = slave_;
+        o.termName = "xterm-256color";
+        o.handleSignals = false;
+        backend_ = createTerminalBackend(o);
+        ASSERT_TRUE(backend_);
+        type("x\x1b[");  // a key, then a sequence cut short by the end
+        std::vector<InputEvent> ev = waitFor(1000);
+        ASSERT_EQ(ev.size(), 1u);
+        EXPECT_EQ(ev[0].keyCode & 0xFF, 'x');
+        const int ended = c.endedInput();
+        ASSERT_GE(ended, 0);
+        ASSERT_EQ(dup2(ended, input), input);
+        close(ended);
+        ev.clear();
+        EXPECT_EQ(backend_->wait(-1, ev), WaitResult::input);
+        ASSERT_FALSE(ev.empty());
+        EXPECT_NE(ev.front().kind, InputEvent::signal) << "the cut sequence is settled first";
+        if (ev.back().kind != InputEvent::signal) {
+            ev.clear();
+            EXPECT_EQ(backend_->wait(-1, ev), WaitResult::input);
+            ASSERT_EQ(ev.size(), 1u);
+        }
+        EXPECT_EQ(ev.back().kind, InputEvent::signal);
+        EXPECT_EQ(ev.back().number, SIGHUP);
+        ev.clear();
+        EXPECT_EQ(backend_->wait(-1, ev), WaitResult::end) << "one hangup, then nothing";
+        EXPECT_TRUE(ev.empty());
+        backend_.reset();
+        close(input);
+        output();
+    }
+}
+
+// The start of a key's sequence is input that waits: the loop does no quiet work meanwhile.
+TEST_F(TerminalBackendTest, TheStartOfASequenceIsInputWaiting) {
+    setenv("ESCDELAY", "10000", 1);  // the Esc stays undecided for the length of the test
+    start();
+    EXPECT_FALSE(backend_->inputWaiting());
+    type("\x1b");
+    std::vector<InputEvent> ev;
+    for (int i = 0; i < 100 && !backend_->inputWaiting(); ++i)
+        EXPECT_EQ(backend_->wait(50, ev), WaitResult::timeout);
+    EXPECT_TRUE(backend_->inputWaiting());
+    type("x");
+    ev = waitFor(1000);
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_EQ(ev[0].keyCode, 0x2D00) << "Alt+X";
+    EXPECT_FALSE(backend_->inputWaiting());
+    unsetenv("ESCDELAY");
+}
+
 TEST_F(TerminalBackendTest, InputLogShowsBytesAndEvents) {
     char path[] = "/tmp/lorapad-input-log-XXXXXX";
     int fd = mkstemp(path);
@@ -315,6 +393,12 @@ TEST_F(TerminalBackendTest, UnknownTerminalIsRefused) {
     EXPECT_FALSE(createTerminalBackend(o));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("no-such-terminal-type"),
               std::string::npos);
+    // A TERM with control characters in it never reaches the terminal raw.
+    o.termName = "x\x1b]2;PWNED\a";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(createTerminalBackend(o));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("\"x\\e]2;PWNED\\a\""),
+              std::string::npos);
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
     o.inputFd = pipeFds[0];
@@ -386,7 +470,7 @@ TEST_F(TerminalBackendTest, EveryModeSetIsUndoneAtEachStop) {
     ScreenBuffer s = desktop(backend_->size());
     backend_->flush(s, {});
     const std::string first = output();
-    const std::string reset(terminalResetString());
+    const std::string reset = terminalFatalReset();
     for (const ModeSwitch& m : modeTable) {
         EXPECT_NE(first.find(m.on), std::string::npos) << m.name << " at start-up";
         EXPECT_NE(reset.find(m.off), std::string::npos) << m.name << " in the fatal-signal reset";
@@ -404,6 +488,33 @@ TEST_F(TerminalBackendTest, EveryModeSetIsUndoneAtEachStop) {
     const std::string last = output();
     for (const ModeSwitch& m : modeTable)
         EXPECT_NE(last.find(m.off), std::string::npos) << m.name << " at exit";
+}
+
+// A crash after the writer has drawn: the handler sends the backend's fatal reset, whole, and
+// the process still dies of the signal.
+TEST_F(TerminalBackendTest, ACrashSendsTheFatalReset) {
+    output();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        TerminalOptions o;
+        o.inputFd = slave_;
+        o.outputFd = slave_;
+        o.termName = "xterm-256color";
+        o.handleSignals = true;
+        std::unique_ptr<Backend> b = createTerminalBackend(o);
+        if (!b) _exit(1);
+        b->flush(desktop(b->size()), {});
+        raise(SIGSEGV);
+        _exit(2);
+    }
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << status;
+    const std::string out = output();
+    const std::string reset = terminalFatalReset();
+    ASSERT_GE(out.size(), reset.size());
+    EXPECT_EQ(out.substr(out.size() - reset.size()), reset);
 }
 
 // The margins query goes out at start-up and is never waited for; its answer is taken out of

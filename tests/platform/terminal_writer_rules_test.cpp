@@ -265,5 +265,29 @@ TEST(WriterRules, EachGivesItsBytesAndTheRightScreen) {
     }
 }
 
+// A frame taken again before its damage is cleared has nothing new: its scrolls were made.
+TEST(WriterRules, AFrameTakenTwiceIsDrawnOnce) {
+    std::setlocale(LC_ALL, "C.UTF-8");
+    ASSERT_EQ(loadTerminalDescription("xterm-256color", 1), TerminalFit::usable);
+    TerminalWriter writer(terminalCaps(true, false));
+    releaseTerminalDescription();
+    writer.resize(size);
+    writer.allowMargins(true);
+    test_support::VtermModel model(size);
+    ScreenBuffer s(size);
+    window(s, three);
+    model.feed(writer.update(s, at(1, 1)));
+    s.clearDamage();
+    s.scroll(Rect(1, 1, 19, 4), {0, -1});
+    window(s, shifted);
+    model.feed(writer.update(s, at(1, 1)));
+    EXPECT_EQ(printableBytes(writer.update(s, at(1, 1))), "");
+    s.scroll(Rect(1, 1, 19, 4), {0, -1});  // and one more scroll before the clear
+    window(s, {"ember fable", "granite", ""});
+    model.feed(writer.update(s, at(1, 1)));
+    const test_support::ShownAs as{writer.caps().colors, true, true};
+    EXPECT_EQ(test_support::differenceFromFrame(model, s, at(1, 1), as), "");
+}
+
 }  // namespace
 }  // namespace platform

@@ -8,13 +8,16 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <functional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/terminal_backend.h"
 #include "platform/utf8.h"
 #include "terminal_caps.h"
 
@@ -528,6 +531,77 @@ TEST(WriterBytes, UnchangedFrameSendsNothingAndInvalidatedFrameIsDrawnWhole) {
     fresh.feed(writer.update(frame, cursor));
     EXPECT_EQ(checkFrame(fresh, frame, cursor, cfg, caps), "");
     releaseTerminalDescription();
+}
+
+// Whether the model behaves as a terminal no program has set up: plain text takes the default
+// rendition, and a line feed on the bottom row scrolls the whole screen, every column of it.
+std::string behavesAsFresh(Model& m, Point size) {
+    std::string bytes = "\x1b[?25h";
+    for (int y = 0; y < size.y; ++y)
+        bytes += "\x1b[" + std::to_string(y + 1) + ";1H" +
+                 std::string(static_cast<std::size_t>(size.x - 1), static_cast<char>('a' + y % 26));
+    bytes += "\x1b[" + std::to_string(size.y) + ";1H\n";
+    m.feed(bytes);
+    for (int y = 0; y < size.y; ++y) {
+        for (int x = 0; x < size.x - 1; ++x) {
+            const VTermScreenCell c = m.cell(x, y);
+            const char32_t want = y + 1 < size.y ? U'a' + (y + 1) % 26 : 0;
+            const std::string where = "cell " + std::to_string(x) + "," + std::to_string(y);
+            if (c.chars[0] != want && !(want == 0 && c.chars[0] == U' '))
+                return where + ": the screen did not scroll whole";
+            if (want != 0 && (test_support::vterm_detail::indexOf(c.fg, true) != -1 ||
+                              test_support::vterm_detail::indexOf(c.bg, false) != -1 ||
+                              c.attrs.bold || c.attrs.reverse || c.attrs.blink))
+                return where + ": not the default rendition";
+        }
+    }
+    return {};
+}
+
+// What the writer leaves set between updates (a scroll region, margins, a rendition) is undone
+// by its release and by the fatal-signal reset, which is made of the writer's list.
+TEST(WriterModes, ReleaseAndTheFatalResetUndoEverythingLeftSet) {
+    const std::string fatal = terminalFatalReset();
+    std::size_t at = 0;
+    for (const WriterModeUndo& m : writerModes) {
+        const std::size_t found = fatal.find(m.undo, at);
+        EXPECT_NE(found, std::string::npos) << m.name << " in the fatal-signal reset, in order";
+        if (found != std::string::npos) at = found + std::strlen(m.undo);
+    }
+    EXPECT_LT(at, fatal.find("\x1b[?1049l")) << "the writer's modes go before the normal screen";
+
+    Editor scrolled;
+    for (int i = 0; i < 300; ++i) scrolled.lines[i] = "line " + std::to_string(i);
+    scrolled.line = 20;
+    std::setlocale(LC_ALL, "C.UTF-8");
+    for (const Config& cfg :
+         {Config{"xterm_margins", "xterm-256color", true}, Config{"tmux", "tmux-256color"}}) {
+        for (const char* undo : {"nothing", "release", "fatal reset"}) {
+            SCOPED_TRACE(std::string(cfg.name) + ", " + undo);
+            TerminalCaps caps = capsFor(cfg);
+            TerminalWriter writer(caps);
+            writer.resize({80, 25});
+            writer.allowMargins(cfg.margins);
+            Model model({80, 25});
+            Editor ed = scrolled;
+            ScreenBuffer frame;
+            CursorState cursor;
+            for (int i = 0; i < 3; ++i) {  // Downs that scroll the text inside its frame
+                ed.render(frame, cursor);
+                model.feed(writer.update(frame, cursor));
+                ++ed.line, ++ed.top;
+            }
+            ASSERT_EQ(checkFrame(model, frame, cursor, cfg, caps), "");
+            if (std::string_view(undo) == "release") model.feed(writer.release());
+            if (std::string_view(undo) == "fatal reset") model.feed(fatal);
+            const std::string fault = behavesAsFresh(model, {80, 25});
+            if (std::string_view(undo) == "nothing")
+                EXPECT_NE(fault, "") << "the scroll left no mode set: the test shows nothing";
+            else
+                EXPECT_EQ(fault, "");
+            releaseTerminalDescription();
+        }
+    }
 }
 
 }  // namespace

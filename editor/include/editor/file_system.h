@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace editor {
 
@@ -31,6 +32,11 @@ public:
     virtual ssize_t readlinkat(int dir, const char* path, char* buf, std::size_t size) = 0;
     virtual int renameat(int fromDir, const char* from, int toDir, const char* to) = 0;
     virtual int unlinkat(int dir, const char* path, int flags) = 0;
+    virtual int mkdirat(int dir, const char* path, mode_t mode) = 0;
+    virtual int flock(int fd, int operation) = 0;
+    // The names in the directory fd refers to, "." and ".." left out; -1 on failure. fd stays
+    // open and is not moved.
+    virtual int listDirectory(int fd, std::vector<std::string>& names) = 0;
 
     // The working directory as an absolute path; empty (errno set) when it cannot be had.
     virtual std::string currentDirectory() = 0;
@@ -69,6 +75,9 @@ public:
     ssize_t readlinkat(int dir, const char* path, char* buf, std::size_t size) override;
     int renameat(int fromDir, const char* from, int toDir, const char* to) override;
     int unlinkat(int dir, const char* path, int flags) override;
+    int mkdirat(int dir, const char* path, mode_t mode) override;
+    int flock(int fd, int operation) override;
+    int listDirectory(int fd, std::vector<std::string>& names) override;
     std::string currentDirectory() override;
     uid_t effectiveUser() override;
 };

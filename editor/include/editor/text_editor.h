@@ -169,6 +169,13 @@ public:
     void scrollTo(int x, int y);
     void keepCursorInView(bool centre);
     bool isCursorLineVisible() const;
+    // Selects a..b with the cursor at b and shows it as a found text is shown: a cursor line
+    // that was out of view comes to the middle.
+    void showSelection(std::uint16_t a, std::uint16_t b);
+    // Puts the cursor on `line` (from 0; past the last line, on the last) at screen cell
+    // `column` of it (from 0; past the line's end, at its end; inside a tab or a wide
+    // character, in front of it), shown as showSelection shows it.
+    void placeCursor(int line, int column);
 
     // Editing. replaceSelection takes its bytes from *source at sourceOffset, read only after
     // the buffer has grown (so *source may be another editor's buffer field). False when there
@@ -235,6 +242,7 @@ public:
     bool isValid = false;
     bool canUndo = false;
     bool modified = false;
+    std::uint32_t changeCount = 0;  // edits made to the text so far (the recovery copies follow it)
     bool selecting = false;
     bool overwrite = false;
     bool autoIndent = false;

@@ -46,6 +46,9 @@ public:
     // Waits at most timeoutMs (negative: without limit) for input and appends what arrived.
     // `end` means no input will ever come again (a finished test script).
     virtual WaitResult wait(int timeoutMs, std::vector<InputEvent>& out) = 0;
+    // Whether input has come that is not yet an event (the start of a key's sequence, which
+    // waits for the rest of it or for its delay).
+    virtual bool inputWaiting() const { return false; }
     // Milliseconds on the backend's clock (a fake one in tests).
     virtual std::uint64_t nowMs() = 0;
     // Hands the terminal back to the console (for the shell escape) and takes it again.

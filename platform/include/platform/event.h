@@ -56,6 +56,13 @@ struct KeyEvent {
     char32_t unicode = 0;
     std::uint8_t charCode() const { return keyCode & 0xFF; }
     std::uint8_t scanCode() const { return keyCode >> 8; }
+    // Whether the key carries a character to type. One whose character code is 0 is a command
+    // key (Alt+Q is 0x1000, F1 0x3B00) even where the terminal sent a letter; so is Alt with a
+    // character that has no PC code at all. Controls are the views' to judge.
+    bool typesCharacter() const {
+        if (charCode() != 0) return true;
+        return keyCode == 0 && unicode != 0 && (shift & shiftAlt) == 0;
+    }
 };
 
 struct MessageEvent {

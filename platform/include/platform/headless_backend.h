@@ -25,6 +25,8 @@ public:
     // Characters typed in a UTF-8 locale: each carries its code point, and its code-page-437
     // byte where it has one, as the terminal's decoder gives them.
     HeadlessBackend& typeUtf8(std::string_view text);
+    // Any input event as it stands, such as one the terminal's decoder made of some bytes.
+    HeadlessBackend& push(InputEvent e);
     HeadlessBackend& mouseDown(Point where, std::uint8_t buttons = 1, std::uint8_t shift = 0);
     HeadlessBackend& mouseUp(Point where, std::uint8_t buttons = 1);
     HeadlessBackend& mouseMove(Point where, std::uint8_t buttons = 1);
@@ -50,6 +52,7 @@ public:
     std::size_t lastFlushWritten() const { return lastWritten_; }  // cells views wrote
     std::size_t lastFlushChanged() const { return lastChanged_; }  // cells that differed
     std::size_t flushCount() const { return flushes_; }
+    int lastWaitTimeout() const { return lastTimeout_; }  // the last wait's limit; -1 none
     // The texts handed to the terminal's clipboard, in order, and how many have gone out with
     // a flush.
     const std::vector<std::string>& clipboardTexts() const { return clipboard_; }
@@ -81,7 +84,6 @@ private:
         int ms = 0;
         std::function<void()> f;
     };
-    HeadlessBackend& push(InputEvent e);
 
     Point size_;
     ScreenBuffer cells_;
@@ -91,6 +93,7 @@ private:
     std::size_t lastWritten_ = 0;
     std::size_t lastChanged_ = 0;
     std::size_t flushes_ = 0;
+    int lastTimeout_ = -1;
     std::vector<std::string> clipboard_;
     std::size_t clipboardFlushed_ = 0;
     bool suspended_ = false;

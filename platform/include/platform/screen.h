@@ -91,8 +91,11 @@ public:
         Point delta;
         friend bool operator==(const Scroll&, const Scroll&) = default;
     };
-    // The scrolls since the damage was last cleared, oldest first.
+    // The scrolls since the damage was last cleared, oldest first, and how many were made in
+    // all (forgotten ones too), so that a reader of the frame who took some already can tell
+    // which are new.
     const std::vector<Scroll>& scrolls() const { return scrolls_; }
+    std::uint32_t scrollsMade() const { return scrollsMade_; }
     // More scrolls between two frames are forgotten (their areas damaged whole).
     static constexpr std::size_t maxScrolls = 8;
     void damage(int y, int x0, int x1) {
@@ -114,6 +117,7 @@ private:
     std::vector<Span> damage_;
     std::vector<Span> movedDamage_;  // scratch for scroll()
     std::vector<Scroll> scrolls_;
+    std::uint32_t scrollsMade_ = 0;
     bool anyDamage_ = false;
     std::uint32_t damageSerial_ = 0;
     std::size_t written_ = 0;

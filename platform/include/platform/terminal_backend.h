@@ -12,8 +12,10 @@
 // monochrome); LORAPAD_INPUT_LOG=path (append the input bytes and decoded events, in printable
 // form, to that file). SIGWINCH arrives as a resize event, a stop (Ctrl+Z from outside, SIGTSTP)
 // is carried out with the modes off and ends in a redraw event, and SIGHUP, SIGTERM, SIGINT and
-// SIGQUIT arrive as signal events.
+// SIGQUIT arrive as signal events. The end of the terminal's input (a read that gives 0 or fails,
+// as when the terminal is closed) arrives as SIGHUP too, once, whether or not the signal follows.
 #include <memory>
+#include <string>
 
 #include "platform/backend.h"
 
@@ -26,9 +28,19 @@ struct TerminalOptions {
     bool handleSignals = true;       // install the program's signal handlers
 };
 
+// What the fatal-signal handler writes to the terminal: fixed bytes that undo every mode the
+// backend and its writer may have set, whatever state the terminal is in.
+std::string terminalFatalReset();
+
 // Null (with the reason on standard error) when the terminal cannot be used: no terminal on the
 // descriptors, an unknown TERM, or one without cursor addressing.
 std::unique_ptr<Backend> createTerminalBackend();
 std::unique_ptr<Backend> createTerminalBackend(const TerminalOptions& options);
+
+// Makes standard input and output the terminal where either is not one (input from a pipe,
+// output to a file): each such one becomes the controlling terminal, /dev/tty, so that the
+// screen, the keys and the shell escape all reach the user. False, with nothing changed, when
+// the process has no controlling terminal.
+bool useControllingTerminal();
 
 }  // namespace platform

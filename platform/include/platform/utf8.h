@@ -29,6 +29,9 @@ bool isPrintable(char32_t cp);
 // character set (tests set it themselves). Off by default: code-page-437 bytes.
 bool utf8Locale();
 void setUtf8Locale(bool on);
+// Takes the program's character type from the environment (setlocale LC_CTYPE "") and sets
+// utf8Locale by its character set; returns the setting.
+bool takeLocaleFromEnvironment();
 
 // The simple case mapping used to compare letters without their case (é and É fold alike),
 // whatever the process locale.
