@@ -99,6 +99,18 @@ bool mendWideHalves(Picture& pic, int y) {
     return any;
 }
 
+bool forgetWideNear(Picture& pic, int y, int x0, int x1) {
+    bool any = false;
+    for (int x = std::max(x0, 0); x <= std::min(x1, pic.size.x - 1); ++x) {
+        Cell& c = pic.at(x, y);
+        const int partner = isLead(c) ? x + 1 : isTail(c) ? x - 1 : -1;
+        if (partner < 0) continue;
+        c.ch = unknownCh, any = true;
+        if (partner < pic.size.x) pic.at(partner, y).ch = unknownCh;
+    }
+    return any;
+}
+
 Cell broughtIn(const Draw& d) {
     const Pen& p = d.pic.pen;
     if (!d.caps.bce || d.caps.colors == 0 || !d.pic.penKnown || p.reverse || p.bg < 0 || p.bg > 7)

@@ -250,6 +250,11 @@ bool normaliseCells(const ScreenBuffer& frame, int y, int x0, int x1, bool utf8,
 // After a shift of cells in the picture, halves of wide characters left alone become unknown;
 // true if there were any.
 bool mendWideHalves(Picture& pic, int y);
+// Terminals do not agree on what a shift does to a wide character at the edge of what it moves
+// (the margins, the screen's edge, where cells are inserted or deleted): any within columns
+// [x0, x1] of row y, both halves, becomes unknown, to be drawn again whole; true if there were
+// any.
+bool forgetWideNear(Picture& pic, int y, int x0, int x1);
 // What cells a scroll or a shift brings in show: blanks in the current background where the
 // terminal erases in it, otherwise nothing known.
 Cell broughtIn(const Draw& d);

@@ -44,6 +44,16 @@ std::size_t marginsCost(const Draw& d, int left, int right) {
            marginsBytes(left, right);
 }
 
+// xterm's shifts and scrolls inside margins may wipe a wide character that stands across a
+// margin in any row, inside the region or not: those are drawn again.
+void forgetWideAtMargins(Draw& d) {
+    if (!d.pic.marginsOn || d.pic.right < 0) return;
+    for (int y = 0; y < d.pic.size.y; ++y)
+        if (forgetWideNear(d.pic, y, d.pic.left - 1, d.pic.left) |
+            forgetWideNear(d.pic, y, d.pic.right, d.pic.right + 1))
+            d.markRow(y);
+}
+
 // Margins back to the full width where they would limit a full-width operation.
 void fullWidth(Draw& d) {
     if (d.pic.marginsOn && d.pic.right >= 0) setMargins(d, 0, d.pic.size.x - 1);
@@ -167,6 +177,7 @@ void scrollRegion(Draw& d, int top, int bottom, int left, int right, int shift) 
         if (from < top || from > bottom) std::fill(rowAt(y), rowAt(y) + width, fill);
         if (mendWideHalves(d.pic, y)) d.markRow(y);
     }
+    forgetWideAtMargins(d);
 }
 
 // The columns a scroll of rows [from, to] by s puts right, the rows it brings in counted as
@@ -410,8 +421,13 @@ void scrollColumns(Draw& d, const Rect& r, int dx) {
             std::copy_backward(c, c + width - n, c + width);
             std::fill(c, c + n, fill);
         }
-        if (mendWideHalves(d.pic, y)) d.markRow(y);
+        bool lost = mendWideHalves(d.pic, y);
+        lost = forgetWideNear(d.pic, y, r.a.x - 1, r.a.x + n) |
+                   forgetWideNear(d.pic, y, r.b.x - 1 - n - 1, r.b.x) ||
+               lost;
+        if (lost) d.markRow(y);
     }
+    forgetWideAtMargins(d);
 }
 
 }  // namespace
@@ -505,9 +521,12 @@ void applyRowShift(Draw& d, int y, int x0, RowShift s) {
         std::copy_backward(row + x0, row + s.right + 1 - s.n, row + s.right + 1);
     const int in0 = s.n > 0 ? x0 : s.right + 1 + s.n, in1 = s.n > 0 ? x0 + s.n : s.right + 1;
     std::fill(row + in0, row + in1, fill);
-    (void)w;
     mendWideHalves(d.pic, y);
+    const int k = s.n > 0 ? s.n : -s.n;
+    forgetWideNear(d.pic, y, x0 - 1, x0 + k);
+    forgetWideNear(d.pic, y, s.right - k - 1, std::min(s.right + 1, w - 1));
     d.markRow(y);  // cells beyond the changed ones moved too
+    forgetWideAtMargins(d);
 }
 
 // What drawing row y from x0 costs after the shift, and the shift itself.

@@ -171,6 +171,31 @@ const Rule rules[] = {
          window(s, {"xalpha brook cinde", "", ""});
      },
      at(1, 1), at(2, 1), "\x1b[19G\x1b[P\x1b[2G\x1b[1@\x1b[93mx"},
+    // Wide characters a shift moves to or from an edge are drawn again whole: terminals do not
+    // agree on what the shift does to them there.
+    {"a wide character shifted onto the right margin: drawn again", "xterm-256color", true,
+     [](ScreenBuffer& s) {
+         window(s, {"abcdefghijklmno", "", ""});
+         s.put(16, 1, {U'広', text}), s.put(17, 1, {wideTail, text});
+     },
+     [](ScreenBuffer& s) {
+         window(s, {"xabcdefghijklmno", "", ""});
+         s.put(17, 1, {U'広', text}), s.put(18, 1, {wideTail, text});
+     },
+     at(1, 1), at(2, 1),
+     "\x1b[?69h\x1b[1;19s\x1b[2;2H\x1b[1@\x1b[93mx\x1b"
+     "7\x1b[18G広\r\x1b"
+     "8"},
+    {"without margins, off the bar's side: drawn again", "tmux-256color", false,
+     [](ScreenBuffer& s) {
+         window(s, {"abcdefghijklmnop", "", ""});
+         s.put(17, 1, {U'広', text}), s.put(18, 1, {wideTail, text});
+     },
+     [](ScreenBuffer& s) {
+         window(s, {"bcdefghijklmnop", "", ""});
+         s.put(16, 1, {U'広', text}), s.put(17, 1, {wideTail, text});
+     },
+     at(2, 1), at(1, 1), "\b\x1b[P\x1b[19G\x1b[1@\b\b広 \x1b[2G"},
     // The views' scrolls, made on the terminal.
     {"a scroll up inside margins: region, margins, SU", "xterm-256color", true,
      [](ScreenBuffer& s) { window(s, three); },
