@@ -1,5 +1,8 @@
 #include "editor/position_indicator.h"
-#include "platform/format.h"
+
+#include <charconv>
+#include <string_view>
+
 #include "platform/screen.h"
 
 namespace editor {
@@ -25,9 +28,15 @@ void PositionIndicator::draw() {
     platform::DrawBuffer b;
     b.moveChar(0, dragging ? singleLine : doubleLine, colour, size.x);
     if (modified) b.putChar(0, sunGlyph);
-    std::string s = platform::formatText(" %d:%d ", {long{location.y} + 1, long{location.x} + 1});
-    int colon = static_cast<int>(s.find(':'));
-    b.moveStr(colonCell - colon, s, colour);
+    // " line:column ", the colon in its cell whatever the numbers' lengths.
+    char text[24] = " ";
+    char* end = std::to_chars(text + 1, text + 12, long{location.y} + 1).ptr;
+    const int colon = static_cast<int>(end - text);
+    *end++ = ':';
+    end = std::to_chars(end, text + 23, long{location.x} + 1).ptr;
+    *end++ = ' ';
+    b.moveStr(colonCell - colon, std::string_view(text, static_cast<std::size_t>(end - text)),
+              colour);
     writeLine(0, 0, size.x, 1, b);
 }
 

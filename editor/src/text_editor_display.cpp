@@ -60,10 +60,27 @@ void TextEditor::flushUpdate() {
     int width = size.x;
     int height = size.y;
     setCursor(cursorPosition.x - scrollOffset.x, cursorPosition.y - scrollOffset.y);
+    const platform::Point moved{drawnOffset.x - scrollOffset.x, drawnOffset.y - scrollOffset.y};
+    const int row = cursorPosition.y - scrollOffset.y;
     if (updateFlags & updateView) {
-        drawViewScrolled({drawnOffset.x - scrollOffset.x, drawnOffset.y - scrollOffset.y});
+        drawViewScrolled(moved);
+    } else if (updateFlags & updateScroll) {
+        // Rows scrolled whole: the screen moves them, and only those that came in are drawn
+        // (and the cursor's row, where it changed).
+        const int in = moved.y < 0 ? -moved.y : moved.y;
+        if (moved.x != 0 || in == 0 || in >= height || !scrollContents(moved)) {
+            drawViewScrolled(moved);
+        } else {
+            drawnOffset = scrollOffset;
+            const int from = moved.y < 0 ? height - in : 0;
+            drawRows(from, in,
+                     moveLines(cachedLineStart,
+                               static_cast<std::int16_t>(scrollOffset.y + from - cachedLine)));
+            if ((updateFlags & updateLine) && row >= 0 && row < height &&
+                (row < from || row >= from + in))
+                drawRows(row, 1, lineStart(cursorOffset));
+        }
     } else if (updateFlags & updateLine) {
-        int row = cursorPosition.y - scrollOffset.y;
         if (exposed() && row >= 0 && row < height) drawRows(row, 1, lineStart(cursorOffset));
     }
     if (horizontalScrollBar != nullptr)
@@ -88,7 +105,7 @@ void TextEditor::draw() {
 
 void TextEditor::drawRows(int row, int count, std::uint16_t start) {
     std::uint16_t colours = getColorPair(1, 2);
-    std::array<platform::Cell, columnLimit> cells;
+    std::array<platform::Cell, columnLimit>& cells = rowCells;
     int width = std::max(size.x, 0);
     int first = std::clamp<int>(scrollOffset.x, 0, columnLimit - 1);
     int limit = std::min(first + width, static_cast<int>(columnLimit));
@@ -209,7 +226,7 @@ void TextEditor::scrollTo(int x, int y) {
     y = std::max(0, std::min(y, extent.y - size.y));
     if (x == scrollOffset.x && y == scrollOffset.y) return;
     scrollOffset = {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
-    requestUpdate(updateView);
+    requestUpdate(updateScroll);
 }
 
 void TextEditor::keepCursorInView(bool centre) {

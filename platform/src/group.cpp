@@ -1,11 +1,44 @@
 #include "platform/group.h"
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "platform/commands.h"
 #include "platform/program.h"
 
 namespace platform {
+
+namespace {
+
+// The subviews as they stood, for handing something round them while views may insert or
+// remove views on the way; on the stack while the list is short.
+class Snapshot {
+public:
+    template <class It>
+    Snapshot(It from, It to) : n_(static_cast<std::size_t>(to - from)) {
+        if (n_ <= std::size(fixed_)) {
+            std::copy(from, to, fixed_);
+            views_ = fixed_;
+        } else {
+            spill_.assign(from, to);
+            views_ = spill_.data();
+        }
+    }
+    explicit Snapshot(const std::vector<View*>& v) : Snapshot(v.begin(), v.end()) {}
+    View* const* begin() const { return views_; }
+    View* const* end() const { return views_ + n_; }
+    std::reverse_iterator<View* const*> rbegin() const { return std::reverse_iterator(end()); }
+    std::reverse_iterator<View* const*> rend() const { return std::reverse_iterator(begin()); }
+
+private:
+    View* fixed_[16];
+    std::vector<View*> spill_;
+    View** views_;
+    std::size_t n_;
+};
+
+}  // namespace
 
 Group::Group(const Rect& bounds) : View(bounds) {
     options |= optionSelectable;
@@ -102,7 +135,7 @@ void Group::redrawArea(const Rect& r, View* from) {
         p->setClipRect(clip);
         int end = from ? indexOf(from) : static_cast<int>(subviews_.size());
         if (end < 0) end = static_cast<int>(subviews_.size());
-        std::vector<View*> behind(subviews_.begin(), subviews_.begin() + end);
+        const Snapshot behind(subviews_.begin(), subviews_.begin() + end);
         for (View* v : behind) {
             if (!(v->state & stateVisible)) continue;
             Rect b = v->getBounds();
@@ -138,15 +171,15 @@ void Group::handleEvent(Event& event) {
     View::handleEvent(event);
     if (event.what == eventNothing) return;
     if (event.what & eventFocused) {
-        std::vector<View*> views = subviews_;
+        const Snapshot before(subviews_);
         phase = Phase::preProcess;
-        for (auto it = views.rbegin(); it != views.rend() && event.what; ++it)
+        for (auto it = before.rbegin(); it != before.rend() && event.what; ++it)
             if (*it != current && indexOf(*it) >= 0) doHandle(*it, event);
         phase = Phase::focused;
         if (event.what && current) doHandle(current, event);
         phase = Phase::postProcess;
-        views = subviews_;
-        for (auto it = views.rbegin(); it != views.rend() && event.what; ++it)
+        const Snapshot after(subviews_);
+        for (auto it = after.rbegin(); it != after.rend() && event.what; ++it)
             if (*it != current && indexOf(*it) >= 0) doHandle(*it, event);
         phase = Phase::focused;
     } else if (event.what & eventPositional) {
@@ -154,7 +187,7 @@ void Group::handleEvent(Event& event) {
         doHandle(viewAt(makeLocal(event.mouse.where)), event);
     } else {
         phase = Phase::focused;
-        std::vector<View*> views = subviews_;
+        const Snapshot views(subviews_);
         for (auto it = views.rbegin(); it != views.rend() && event.what; ++it)
             if (indexOf(*it) >= 0) doHandle(*it, event);
     }
@@ -175,7 +208,7 @@ void Group::changeBounds(const Rect& r) {
     setBounds(r);
     Program* p = Program::application;
     if (p) ++p->drawLock;
-    std::vector<View*> views = subviews_;
+    const Snapshot views(subviews_);
     for (View* v : views) {
         if (indexOf(v) < 0) continue;
         Rect b;
@@ -195,7 +228,7 @@ void Group::changeBounds(const Rect& r) {
 void Group::setState(std::uint16_t bit, bool enable) {
     View::setState(bit, enable);
     if (bit & (stateActive | stateDragging)) {
-        std::vector<View*> views = subviews_;
+        const Snapshot views(subviews_);
         for (View* v : views)
             if (indexOf(v) >= 0) v->setState(bit, enable);
     }
@@ -209,7 +242,7 @@ void Group::setState(std::uint16_t bit, bool enable) {
 bool Group::valid(std::uint16_t command) {
     if (command == cmdReleasedFocus) return !current || current->valid(command);
     // Front to back, so the frontmost window is asked first.
-    std::vector<View*> views = subviews_;
+    const Snapshot views(subviews_);
     for (auto it = views.rbegin(); it != views.rend(); ++it)
         if (indexOf(*it) >= 0 && !(*it)->valid(command)) return false;
     return true;
@@ -320,7 +353,7 @@ View* Group::viewAt(Point local) const {
 }
 
 void Group::forEach(const std::function<void(View*)>& f) const {
-    std::vector<View*> views = subviews_;
+    const Snapshot views(subviews_);
     for (View* v : views)
         if (indexOf(v) >= 0) f(v);
 }

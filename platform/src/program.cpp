@@ -121,7 +121,10 @@ void Program::getEvent(Event& event) {
                                           : 0;
             timeout = timeout < 0 ? left : std::min(timeout, left);
         }
-        std::vector<InputEvent> in;
+        // The last wait's vector, emptied, so that a key costs no allocation (taken, not shared,
+        // should a handler wait in turn).
+        std::vector<InputEvent> in = std::move(inputs_);
+        in.clear();
         WaitResult r = backend_.wait(timeout, in);
         if (r == WaitResult::end) {
             inputEnded_ = true;
@@ -132,6 +135,7 @@ void Program::getEvent(Event& event) {
             !backend_.inputWaiting())
             quietWork();
         for (const InputEvent& i : in) translate(i);
+        inputs_ = std::move(in);
         if (pending_.empty() && buttonsHeld_ && now() >= nextRepeat_) {
             nextRepeat_ = now() + repeatRateMs;
             Event e;
@@ -189,15 +193,14 @@ void Program::translate(const InputEvent& in) {
             WheelNotice notice{in.number};
             View* top = modalView ? modalView : this;
             std::vector<View*> path{top};
-            for (View* v = top; auto* g = dynamic_cast<Group*>(v);) {
+            for (View* v = top; Group* g = v->asGroup();) {
                 View* child = g->viewAt(g->makeLocal(in.where));
                 if (!child) break;
                 path.push_back(child);
                 v = child;
             }
             for (auto it = path.rbegin(); it != path.rend(); ++it)
-                if (dynamic_cast<Group*>(*it) && message(*it, eventBroadcast, cmdWheel, &notice))
-                    break;
+                if ((*it)->asGroup() && message(*it, eventBroadcast, cmdWheel, &notice)) break;
             return;
         }
         case InputEvent::paste:
@@ -355,7 +358,7 @@ CursorState Program::computeCursor() {
     const bool held = v != nullptr;
     if (!held) {
         v = this;
-        while (auto* g = dynamic_cast<Group*>(v)) {
+        while (Group* g = v->asGroup()) {
             if (!g->current) break;
             v = g->current;
         }

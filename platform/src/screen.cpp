@@ -89,8 +89,8 @@ void ScreenBuffer::scroll(const Rect& area, Point delta) {
 void DrawBuffer::moveChar(int indent, std::uint8_t ch, std::uint8_t attr, int count) {
     for (int i = indent; i < indent + count && i < maxWidth; ++i) {
         if (i < 0) continue;
-        if (ch) cells_[i] = byteCell(ch, cells_[i].attr);
-        if (attr) cells_[i].attr = attr;
+        if (ch) at(i) = byteCell(ch, at(i).attr);
+        if (attr) at(i).attr = attr;
     }
 }
 
@@ -99,8 +99,8 @@ void DrawBuffer::moveStr(int indent, std::string_view s, std::uint8_t attr) {
         int i = indent + static_cast<int>(k);
         if (i < 0) continue;
         if (i >= maxWidth) break;
-        cells_[i] = byteCell(static_cast<std::uint8_t>(s[k]), cells_[i].attr);
-        if (attr) cells_[i].attr = attr;
+        at(i) = byteCell(static_cast<std::uint8_t>(s[k]), at(i).attr);
+        if (attr) at(i).attr = attr;
     }
 }
 
@@ -113,7 +113,7 @@ void DrawBuffer::moveCStr(int indent, std::string_view s, std::uint8_t attr, std
             continue;
         }
         if (i >= maxWidth) break;
-        if (i >= 0) cells_[i] = byteCell(static_cast<std::uint8_t>(c), hot ? hotAttr : attr);
+        if (i >= 0) at(i) = byteCell(static_cast<std::uint8_t>(c), hot ? hotAttr : attr);
         ++i;
     }
 }
@@ -123,31 +123,31 @@ void DrawBuffer::moveBuf(int indent, const Cell* src, int count) {
         int i = indent + k;
         if (i < 0) continue;
         if (i >= maxWidth) break;
-        cells_[i] = src[k];
+        at(i) = src[k];
     }
 }
 
 void DrawBuffer::putChar(int indent, std::uint8_t ch) {
-    if (indent >= 0 && indent < maxWidth) cells_[indent] = byteCell(ch, cells_[indent].attr);
+    if (indent >= 0 && indent < maxWidth) at(indent) = byteCell(ch, at(indent).attr);
 }
 
 void DrawBuffer::putUnicode(int indent, char32_t ch, int width) {
     if (indent < 0 || indent >= maxWidth) return;
     if (width == 0) {
-        if (cells_[indent].ch == wideTail && indent > 0) --indent;
-        for (char32_t& m : cells_[indent].marks)
+        if (at(indent).ch == wideTail && indent > 0) --indent;
+        for (char32_t& m : at(indent).marks)
             if (m == 0) {
                 m = ch;
                 break;
             }
         return;
     }
-    const std::uint8_t attr = cells_[indent].attr;
+    const std::uint8_t attr = at(indent).attr;
     if (width == 2 && indent + 1 < maxWidth) {
-        cells_[indent] = {ch, attr};
-        cells_[indent + 1] = {wideTail, cells_[indent + 1].attr};
+        at(indent) = {ch, attr};
+        at(indent + 1) = {wideTail, at(indent + 1).attr};
     } else {
-        cells_[indent] = {width == 2 ? U' ' : ch, attr};  // no room for its right half
+        at(indent) = {width == 2 ? U' ' : ch, attr};  // no room for its right half
     }
 }
 
@@ -157,7 +157,7 @@ int DrawBuffer::moveText(int indent, std::string_view s, std::uint8_t attr, int 
     auto blank = [&](int from, int to) {
         for (int i = std::max(from, 0); i < to && i < width; ++i) {
             if (indent + i < 0) continue;
-            cells_[indent + i] = {U' ', attr ? attr : cells_[indent + i].attr};
+            at(indent + i) = {U' ', attr ? attr : at(indent + i).attr};
         }
     };
     for (std::size_t i = 0; i < s.size() && col < width;) {
@@ -171,9 +171,9 @@ int DrawBuffer::moveText(int indent, std::string_view s, std::uint8_t attr, int 
             blank(at, col);  // a wide character cut by an end
             continue;
         }
-        Cell& cell = cells_[indent + at];
+        Cell& cell = this->at(indent + at);
         if (attr) cell.attr = attr;
-        for (int k = 1; k < c.width; ++k) cells_[indent + at + k].attr = cell.attr;
+        for (int k = 1; k < c.width; ++k) this->at(indent + at + k).attr = cell.attr;
         TextGlyph g = textGlyph(bytes);
         std::size_t k = 0;
         if (g.width == 0) {
@@ -191,7 +191,7 @@ int DrawBuffer::moveText(int indent, std::string_view s, std::uint8_t attr, int 
 }
 
 void DrawBuffer::putAttribute(int indent, std::uint8_t attr) {
-    if (indent >= 0 && indent < maxWidth) cells_[indent].attr = attr;
+    if (indent >= 0 && indent < maxWidth) at(indent).attr = attr;
 }
 
 int cstrLen(std::string_view s) {

@@ -62,7 +62,7 @@ void ScrollBar::draw() {
     if (len > 1) b.moveChar(len - 1, vertical() ? glyphDown : glyphRight, ctrl, 1);
     if (len > 2) b.moveChar(1 + thumbPos(*this), glyphThumb, ctrl, 1);
     if (vertical()) {
-        for (int y = 0; y < len; ++y) writeBuf(0, y, 1, 1, b.data() + y);
+        for (int y = 0; y < len; ++y) writeBuf(0, y, 1, 1, b.cells(len) + y);
     } else {
         writeLine(0, 0, len, 1, b);
     }

@@ -24,7 +24,7 @@ const StatusDef* StatusLine::defFor(std::uint16_t ctx) const {
 std::uint16_t StatusLine::focusedHelpCtx() {
     View* v = Program::application;
     View* deepest = v;
-    while (auto* g = dynamic_cast<Group*>(v)) {
+    while (Group* g = v->asGroup()) {
         if (!g->current) break;
         v = g->current;
         deepest = v;

@@ -198,16 +198,22 @@ void View::drawView() {
     if (Program* p = app()) p->updateCursor();
 }
 
+bool View::scrollContents(Point delta) {
+    Program* p = app();
+    if (!exposed() || !p || p->drawLock > 0 || delta == Point{} || !covers(this, getExtent()))
+        return false;
+    const Rect area(makeGlobal({0, 0}), makeGlobal(size));
+    Rect clip = p->clipRect();
+    clip.intersect(area);
+    if (!(clip == area)) return false;
+    p->screen().scroll(area, delta);
+    return true;
+}
+
 void View::drawViewScrolled(Point delta) {
     if (!exposed()) return;
-    Program* p = app();
-    if (p && p->drawLock > 0) return;
-    if (p && !(delta == Point{}) && covers(this, getExtent())) {
-        const Rect area(makeGlobal({0, 0}), makeGlobal(size));
-        Rect clip = p->clipRect();
-        clip.intersect(area);
-        if (clip == area) p->screen().scroll(area, delta);
-    }
+    if (Program* p = app(); p && p->drawLock > 0) return;
+    scrollContents(delta);
     drawView();
 }
 
@@ -227,19 +233,19 @@ void View::writeBuf(int x, int y, int w, int h, const Cell* cells) {
 
 void View::writeLine(int x, int y, int w, int h, const DrawBuffer& b) {
     if (!exposed() || !owner || w <= 0) return;
-    for (int row = 0; row < h; ++row) writeBuf(x, y + row, w, 1, b.data());
+    for (int row = 0; row < h; ++row) writeBuf(x, y + row, w, 1, b.cells(w));
 }
 
 void View::writeChar(int x, int y, std::uint8_t ch, std::uint8_t attr, int count) {
     DrawBuffer b;
     b.moveChar(0, ch, attr, count);
-    writeBuf(x, y, count, 1, b.data());
+    writeBuf(x, y, count, 1, b.cells(count));
 }
 
 void View::writeStr(int x, int y, std::string_view s, std::uint8_t attr) {
     DrawBuffer b;
     b.moveStr(0, s, attr);
-    writeBuf(x, y, static_cast<int>(s.size()), 1, b.data());
+    writeBuf(x, y, static_cast<int>(s.size()), 1, b.cells(static_cast<int>(s.size())));
 }
 
 Palette View::getPalette() const { return {}; }

@@ -66,6 +66,7 @@ void clearScreen(Draw& d) {
     d.send(Cap::clear);
     d.pic.cx = d.pic.cy = 0;
     const bool known = d.caps.colors > 0 ? d.caps.bce : !pen.reverse;
+    d.pic.wide = false;
     for (Cell& c : d.pic.cells)
         c = known ? Cell{U' ', static_cast<std::uint8_t>(best), {}} : Cell{unknownCh, 0, {}};
 }
@@ -170,6 +171,7 @@ void TerminalWriter::invalidate() {
     pic.top = 0, pic.bottom = -1;
     pic.modesKnown = false;
     pic.cursorVisible = pic.cursorBlock = -1;
+    pic.wide = false;
 }
 
 const std::string& TerminalWriter::update(const ScreenBuffer& frame, const CursorState& cursorIn) {

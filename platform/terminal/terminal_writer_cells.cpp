@@ -15,8 +15,7 @@ namespace {
 // take one cell each, as everything below the combining marks does: known without asking.
 bool narrow(char32_t ch) { return ch < 0x300 || (ch >= 0x2500 && ch < 0x25FD); }
 int widthOf(char32_t ch) { return narrow(ch) ? 1 : charWidth(ch); }
-// Nothing below U+1100 is wide.
-bool wide(char32_t ch) { return ch >= 0x1100 && widthOf(ch) == 2; }
+bool wide(char32_t ch) { return ch >= wideFrom && widthOf(ch) == 2; }
 
 // A frame's cell as the terminal can show it: what it cannot show becomes a blank or '?', a
 // wide character without its right half a blank, and a blank keeps only its background.
@@ -88,10 +87,12 @@ bool normaliseCells(const ScreenBuffer& frame, int y, int x0, int x1, bool utf8,
     return changed;
 }
 
-bool mendWideHalves(Picture& pic, int y) {
+bool mendWideHalves(Picture& pic, int y, int x0, int x1) {
     bool any = false;
-    for (int x = 0; x < pic.size.x; ++x) {
+    if (!pic.wide) return any;
+    for (int x = std::max(x0, 0); x < std::min(x1, pic.size.x); ++x) {
         Cell& c = pic.at(x, y);
+        if (c.ch < wideFrom) continue;
         if ((isTail(c) && (x == 0 || !isLead(pic.at(x - 1, y)))) ||
             (isLead(c) && (x + 1 >= pic.size.x || !isTail(pic.at(x + 1, y)))))
             c.ch = unknownCh, any = true;
@@ -101,8 +102,10 @@ bool mendWideHalves(Picture& pic, int y) {
 
 bool forgetWideNear(Picture& pic, int y, int x0, int x1) {
     bool any = false;
+    if (!pic.wide) return any;
     for (int x = std::max(x0, 0); x <= std::min(x1, pic.size.x - 1); ++x) {
         Cell& c = pic.at(x, y);
+        if (c.ch < wideFrom) continue;
         const int partner = isLead(c) ? x + 1 : isTail(c) ? x - 1 : -1;
         if (partner < 0) continue;
         c.ch = unknownCh, any = true;
@@ -126,6 +129,7 @@ void Draw::printCell(int x, int y) {
     if (!caps.eatsNewline && caps.autoMargin && y == pic.size.y - 1 &&
         x + (lead ? 1 : 0) >= w - 1) {
         pic.at(x, y) = c;
+        if (lead) pic.at(x + 1, y) = wanted(x + 1, y), pic.wide = true;
         return;
     }
     if (pic.cx != x || pic.cy != y) goTo(x, y);
@@ -142,7 +146,7 @@ void Draw::printCell(int x, int y) {
     if (!lead && x + 1 < w && isTail(pic.at(x + 1, y))) pic.at(x + 1, y).ch = unknownCh;
     if (isTail(pic.at(x, y)) && x > 0) pic.at(x - 1, y).ch = unknownCh;
     pic.at(x, y) = c;
-    if (lead) pic.at(x + 1, y) = wanted(x + 1, y);
+    if (lead) pic.at(x + 1, y) = wanted(x + 1, y), pic.wide = true;
     const int last = x + (lead ? 1 : 0);
     if (last >= wrapAt) {
         pic.loseCursor();
@@ -216,10 +220,14 @@ void Draw::rowRuns(int y, std::vector<Run>& runs) {
     const int w = pic.size.x;
     std::vector<char>& differs = state.differs;
     differs.assign(static_cast<std::size_t>(w), 0);
-    for (int x = first; x <= last; ++x) differs[x] = !(pic.at(x, y) == wanted(x, y));
+    bool wideThere = false;
+    for (int x = first; x <= last; ++x) {
+        differs[x] = !(pic.at(x, y) == wanted(x, y));
+        wideThere = wideThere || pic.at(x, y).ch >= wideFrom || wanted(x, y).ch >= wideFrom;
+    }
     // A wide character is drawn whole: a change to either half, in the frame or on the
     // terminal, redraws both.
-    for (bool again = true; again;) {
+    for (bool again = wideThere; again;) {
         again = false;
         for (int x = first; x <= last; ++x) {
             if (!differs[x]) continue;
@@ -232,13 +240,35 @@ void Draw::rowRuns(int y, std::vector<Run>& runs) {
         if (first > 0 && differs[first - 1]) --first, again = true;
         if (last + 1 < w && differs[last + 1]) ++last, again = true;
     }
+    // Right cells between two changed ones go with them where printing them again in the pen
+    // of the cell before is cheaper than the least move across: one stretch, not two.
+    const std::size_t leastMove = std::min(length(Cap::cuf1), cost(Cap::cuf, 1));
+    const auto gapEnd = [&](int from) {
+        std::size_t bytes = 0;
+        int x = from;
+        for (; x <= last && !differs[x]; ++x) {
+            const Cell& c = wanted(x, y);
+            bytes += cellBytes(c);
+            // A blank takes only the background: its attribute keeps no more.
+            const std::uint8_t pen = wanted(from - 1, y).attr;
+            if (c.ch >= wideFrom || c.marks[0] != 0 ||
+                (isBlank(c) ? c.attr != (pen & 0x70) : c.attr != pen) || bytes >= leastMove)
+                return from;
+        }
+        return x <= last ? x : from;
+    };
     for (int x = first; x <= last;) {
         if (!differs[x]) {
             ++x;
             continue;
         }
         int end = x;
-        while (end <= last && differs[end]) ++end;
+        for (;;) {
+            while (end <= last && differs[end]) ++end;
+            const int next = end <= last ? gapEnd(end) : end;
+            if (next == end) break;
+            end = next;
+        }
         runs.push_back({y, x, end});
         x = end;
     }

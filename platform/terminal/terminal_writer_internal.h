@@ -53,6 +53,8 @@ constexpr int swapRedBlue[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr char32_t unknownCh = 0xFFFFFFFF;
 inline bool isBlank(const Cell& c) { return c.ch == U' ' && c.marks[0] == 0; }
 inline bool isTail(const Cell& c) { return c.ch == wideTail; }
+// Nothing below U+1100 is wide, and the right halves' mark is above it too.
+constexpr char32_t wideFrom = 0x1100;
 // The left half of a wide character, in the normalised frame or the picture (where a left half
 // is always followed by its right one).
 bool isLead(const Cell& c);
@@ -134,6 +136,7 @@ struct Picture {
     int top = 0, bottom = -1;  // the scroll region, kept between updates; -1: the full height
     bool modesKnown = false;   // margins and region as above (not after invalidate)
     int cursorVisible = -1, cursorBlock = -1;  // -1 unknown
+    bool wide = false;  // wide characters drawn since the picture was last all blank or unknown
     void loseCursor() { cx = cy = wrapRow = -1; }
     Cell& at(int x, int y) { return cells[static_cast<std::size_t>(y) * size.x + x]; }
     const Cell& at(int x, int y) const { return cells[static_cast<std::size_t>(y) * size.x + x]; }
@@ -154,7 +157,9 @@ struct State {
     std::vector<char> changedRows;  // rows where the picture may differ anywhere
     std::vector<Span> damaged;      // where else it may: the damage, a cell wider each way
     std::vector<Run> runs;
-    std::vector<char> differs;  // scratch for a row's changed cells
+    std::vector<char> differs;              // scratch for a row's changed cells
+    std::vector<std::uint32_t> rowKeys[2];  // scratch for a row's cells as words
+    std::vector<char> rowsBefore;           // scratch for the rows to look at before a scroll
     std::string out;
     bool marginsAllowed = false;
     bool damageSeen = false;     // the terminal shows the frame of damageSerial whole
@@ -247,9 +252,9 @@ void normaliseFrame(const ScreenBuffer& frame, const Picture& pic, bool utf8,
 // them changed.
 bool normaliseCells(const ScreenBuffer& frame, int y, int x0, int x1, bool utf8,
                     std::vector<Cell>& want);
-// After a shift of cells in the picture, halves of wide characters left alone become unknown;
-// true if there were any.
-bool mendWideHalves(Picture& pic, int y);
+// After a shift of cells in the picture, halves of wide characters left alone become unknown
+// (in columns [x0, x1) of row y); true if there were any.
+bool mendWideHalves(Picture& pic, int y, int x0 = 0, int x1 = 1 << 30);
 // Terminals do not agree on what a shift does to a wide character at the edge of what it moves
 // (the margins, the screen's edge, where cells are inserted or deleted): any within columns
 // [x0, x1] of row y, both halves, becomes unknown, to be drawn again whole; true if there were

@@ -47,11 +47,20 @@ std::size_t marginsCost(const Draw& d, int left, int right) {
 // xterm's shifts and scrolls inside margins may wipe a wide character that stands across a
 // margin in any row, inside the region or not: those are drawn again.
 void forgetWideAtMargins(Draw& d) {
-    if (!d.pic.marginsOn || d.pic.right < 0) return;
-    for (int y = 0; y < d.pic.size.y; ++y)
-        if (forgetWideNear(d.pic, y, d.pic.left - 1, d.pic.left) |
-            forgetWideNear(d.pic, y, d.pic.right, d.pic.right + 1))
+    Picture& pic = d.pic;
+    if (!pic.marginsOn || pic.right < 0 || !pic.wide) return;
+    const auto wideAt = [&](int x, int y) {
+        if (x < 0 || x >= pic.size.x) return false;
+        const Cell& c = pic.at(x, y);
+        return c.ch >= wideFrom && (isTail(c) || isLead(c));
+    };
+    for (int y = 0; y < pic.size.y; ++y) {
+        const bool left = wideAt(pic.left - 1, y) || wideAt(pic.left, y);
+        const bool right = wideAt(pic.right, y) || wideAt(pic.right + 1, y);
+        if ((left && forgetWideNear(pic, y, pic.left - 1, pic.left)) |
+            (right && forgetWideNear(pic, y, pic.right, pic.right + 1)))
             d.markRow(y);
+    }
 }
 
 // Margins back to the full width where they would limit a full-width operation.
@@ -521,7 +530,7 @@ void applyRowShift(Draw& d, int y, int x0, RowShift s) {
         std::copy_backward(row + x0, row + s.right + 1 - s.n, row + s.right + 1);
     const int in0 = s.n > 0 ? x0 : s.right + 1 + s.n, in1 = s.n > 0 ? x0 + s.n : s.right + 1;
     std::fill(row + in0, row + in1, fill);
-    mendWideHalves(d.pic, y);
+    mendWideHalves(d.pic, y, x0 - 1, s.right + 2);
     const int k = s.n > 0 ? s.n : -s.n;
     forgetWideNear(d.pic, y, x0 - 1, x0 + k);
     forgetWideNear(d.pic, y, s.right - k - 1, std::min(s.right + 1, w - 1));
@@ -571,7 +580,7 @@ bool applyScrolls(Draw& d, const ScreenBuffer& frame, std::vector<Cell>& want) {
                 normaliseCells(frame, y, s.area.b.x - 1, s.area.b.x + 1, d.caps.utf8, want))
                 rows[y] = 1;
     bool all = true;
-    std::vector<char> before;
+    std::vector<char>& before = d.state.rowsBefore;
     for (const ScreenBuffer::Scroll& s : newScrolls(d, frame)) {
         const Rect& r = s.area;
         if (s.delta.y != 0) {
@@ -644,7 +653,9 @@ void findMovedRows(Draw& d) {
 void shiftInRows(Draw& d) {
     const TerminalCaps& c = d.caps;
     const int w = d.pic.size.x;
-    std::vector<std::uint32_t> want(static_cast<std::size_t>(w)), pic(want.size());
+    std::vector<std::uint32_t>& want = d.state.rowKeys[0];
+    std::vector<std::uint32_t>& pic = d.state.rowKeys[1];
+    want.resize(static_cast<std::size_t>(w)), pic.resize(want.size());
     for (int y = 0; y < d.pic.size.y; ++y) {
         const Span look = d.span(y);
         if (look.empty()) continue;
@@ -652,7 +663,7 @@ void shiftInRows(Draw& d) {
         while (x0 < look.x1 && d.wanted(x0, y) == d.pic.at(x0, y)) ++x0;
         while (x1 > x0 && d.wanted(x1, y) == d.pic.at(x1, y)) --x1;
         if (x1 - x0 < rowShiftReach) continue;
-        for (int x = 0; x < w; ++x)
+        for (int x = x0; x < w; ++x)  // only columns from x0 on are compared below
             want[x] = cellKey(d.wanted(x, y)), pic[x] = cellKey(d.pic.at(x, y));
         auto mismatches = [&](int from, int to) {
             int n = 0;
@@ -663,11 +674,13 @@ void shiftInRows(Draw& d) {
         int gainFull = 0, gainPart = 0;
         RowShift full, part;  // over the whole row; up to where the shifted cells stop matching
         auto consider = [&](int n, int right) {
-            int after = right < w - 1 ? mismatches(right + 1, w - 1) : 0;
-            for (int x = x0; x <= right; ++x) {
-                const int from = x - n;
-                after += !(from >= x0 && from <= right && want[x] == pic[from]);
-            }
+            // The cells the shift brings in are wrong; the others are compared where they go.
+            const int k = n > 0 ? n : -n;
+            int after = (right < w - 1 ? mismatches(right + 1, w - 1) : 0) + k;
+            const int lo = n > 0 ? x0 + n : x0, hi = n > 0 ? right : right + n;
+            const std::uint32_t* a = want.data();
+            const std::uint32_t* b = pic.data();
+            for (int x = lo; x <= hi; ++x) after += a[x] != b[x - n];
             int& best = right < w - 1 ? gainPart : gainFull;
             if (before - after > best)
                 best = before - after, (right < w - 1 ? part : full) = RowShift{n, right};

@@ -2,6 +2,7 @@
 // group with the blue window palette inside a headless program.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -261,6 +262,12 @@ TEST_F(DisplayTest, ScrollsAreAnnouncedToTheScreen) {
         e->scrollTo(c.x, c.y);
         EXPECT_EQ(program->screen().scrolls(), c.scrolls) << c.x << "," << c.y;
         program->flushScreen();
+        // Rows scrolled by the screen are not drawn again: only those the scroll brought in
+        // (and the bars and the indicator beside them).
+        if (!c.scrolls.empty() && c.scrolls[0].delta.x == 0) {
+            EXPECT_LT(backend.lastFlushWritten(),
+                      static_cast<std::size_t>(width * std::abs(c.scrolls[0].delta.y) + 2 * width));
+        }
         const std::string line = "line " + std::to_string(c.y) + " " + std::string(40, 'x');
         EXPECT_EQ(row(0), line.substr(static_cast<std::size_t>(c.x), width));
     }

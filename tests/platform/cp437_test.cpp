@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/screen.h"
 #include "platform/utf8.h"
 
 using namespace platform;
@@ -68,4 +69,13 @@ TEST(CodePage437, OnlyWellFormedUtf8MapsBack) {
     EXPECT_EQ(utf8ToCp437("\xed\xa0\x80x"), "x");  // a surrogate
     EXPECT_EQ(utf8ToCp437("\xe2\x94"), "");        // cut short
     EXPECT_EQ(utf8ToCp437("\x80\xbf"), "");        // lone continuation bytes
+}
+
+// A cell made from a byte shows the table's glyph.
+TEST(CodePage437, ByteCellsTakeTheTablesGlyph) {
+    for (int b = 0; b < 256; ++b) {
+        const Cell c = byteCell(static_cast<std::uint8_t>(b), 0x1E);
+        EXPECT_EQ(c.ch, cp437ToUnicode(static_cast<std::uint8_t>(b))) << b;
+        EXPECT_EQ(c.attr, 0x1E);
+    }
 }

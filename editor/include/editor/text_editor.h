@@ -38,6 +38,7 @@ enum : std::uint8_t {
     updateCursor = 0x01,  // cursor, scroll bars, indicator and command states only
     updateLine = 0x02,    // and the cursor's row
     updateView = 0x04,    // and the whole view
+    updateScroll = 0x08,  // the view's rows moved, showing what they showed: what came in
 };
 
 // Selection modes handed to moveCursor.
@@ -250,6 +251,8 @@ public:
     std::uint8_t lockCount = 0;
     std::uint8_t updateFlags = 0;
     std::int16_t keyState = keyStateNone;
+    // The row drawRows composes, kept: made once, not for every row drawn.
+    std::array<platform::Cell, columnLimit> rowCells;
 
 protected:
     struct DeferBuffer {};

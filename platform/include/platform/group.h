@@ -14,6 +14,7 @@ class Group : public View {
 public:
     explicit Group(const Rect& bounds);
     ~Group() override;  // destroys the subviews
+    Group* asGroup() override { return this; }
 
     void insert(View* p);                      // in front of all
     void insertBefore(View* p, View* target);  // directly in front of target; nullptr: behind all

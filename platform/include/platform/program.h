@@ -108,6 +108,7 @@ private:
 
     Backend& backend_;
     ScreenBuffer screen_;
+    std::vector<InputEvent> inputs_;  // kept for its capacity
     Rect clip_;
     CommandSet commands_;
     bool commandsChanged_ = false;

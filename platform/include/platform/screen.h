@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -124,9 +126,17 @@ private:
 };
 
 // A row of cells. Strings with ~hot~ letters toggle between two attributes at each tilde.
+// Cells nothing was drawn in are blanks of attribute 0x07; they are made only as far as a
+// drawing or a reading reaches, so a short row does not pay for the longest.
 class DrawBuffer {
 public:
     static constexpr int maxWidth = 1024;
+    DrawBuffer() = default;
+    DrawBuffer(const DrawBuffer& o) { copyFrom(o); }
+    DrawBuffer& operator=(const DrawBuffer& o) {
+        if (this != &o) made_ = 0, copyFrom(o);
+        return *this;
+    }
     void moveChar(int indent, std::uint8_t ch, std::uint8_t attr, int count);
     void moveStr(int indent, std::string_view s, std::uint8_t attr);
     void moveCStr(int indent, std::string_view s, std::uint8_t attr, std::uint8_t hotAttr);
@@ -142,12 +152,37 @@ public:
     int moveText(int indent, std::string_view s, std::uint8_t attr, int width = maxWidth,
                  int skip = 0);
     void putAttribute(int indent, std::uint8_t attr);
-    const Cell* data() const { return cells_.data(); }
-    Cell* data() { return cells_.data(); }
-    Cell& operator[](int i) { return cells_[static_cast<size_t>(i)]; }
+    // The first `count` cells.
+    const Cell* cells(int count) const {
+        ready(count);
+        return first();
+    }
+    const Cell* data() const { return cells(maxWidth); }
+    Cell* data() {
+        ready(maxWidth);
+        return first();
+    }
+    Cell& operator[](int i) { return at(i); }
 
 private:
-    std::array<Cell, maxWidth> cells_{};
+    // Cells [made_, n) made blank.
+    void ready(int n) const {
+        if (n <= made_) return;
+        n = std::min(n, maxWidth);
+        std::uninitialized_fill(first() + made_, first() + n, Cell{});
+        made_ = n;
+    }
+    Cell& at(int i) {
+        ready(i + 1);
+        return first()[i];
+    }
+    Cell* first() const { return std::launder(reinterpret_cast<Cell*>(storage_)); }
+    void copyFrom(const DrawBuffer& o) {
+        ready(o.made_);
+        std::copy(o.first(), o.first() + o.made_, first());
+    }
+    mutable int made_ = 0;
+    alignas(Cell) mutable unsigned char storage_[maxWidth * sizeof(Cell)];
 };
 
 // Length of a ~hot~ string as drawn (without its tildes).

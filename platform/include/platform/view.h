@@ -75,6 +75,10 @@ public:
     void growTo(int x, int y);
     void moveTo(int x, int y);
 
+    // The view as a group of views, where it is one (what a dynamic_cast to Group gives, for
+    // walks down the focus that happen at every key).
+    virtual Group* asGroup() { return nullptr; }
+
     // Drawing.
     virtual void draw();
     void drawView();  // draws when exposed and places the cursor
@@ -82,6 +86,9 @@ public:
     // as text does when it scrolls: where nothing covers the view, the screen is told, so the
     // terminal may move what it shows instead of being sent it again.
     void drawViewScrolled(Point delta);
+    // The same telling alone, for a view that then draws only what the move brought in: true
+    // when the screen moved what the view shows; false when the view must be drawn whole.
+    bool scrollContents(Point delta);
     void writeBuf(int x, int y, int w, int h, const Cell* cells);     // w cells per row
     void writeLine(int x, int y, int w, int h, const DrawBuffer& b);  // the same row h times
     void writeChar(int x, int y, std::uint8_t ch, std::uint8_t attr, int count);
