@@ -1,6 +1,8 @@
 // The writer's CPU per update for the commonest changes on an editor's screen: a character typed
 // at the start of a line (the rest of the line shifts) and the text scrolled by one line, on
-// xterm's description, with and without left and right margins (Arg 1, 0).
+// xterm's description, with and without left and right margins (the first Arg 1, 0). Frames are
+// written cell by cell as views write them, and cleared after each update as the program does,
+// so the writer looks only at what changed.
 #include <benchmark/benchmark.h>
 
 #include <clocale>
@@ -55,26 +57,34 @@ void BM_TypeAtLineStart(benchmark::State& state) {
     ScreenBuffer s({width, height});
     drawScreen(s, 0, 0);
     w.update(s, {{1, 2}, true, false});
+    s.clearDamage();
     int typed = 0;
     std::size_t bytes = 0;
     for (auto _ : state) {
         drawScreen(s, 0, ++typed % 40);
         bytes += w.update(s, {{1 + typed % 40, 2}, true, false}).size();
+        s.clearDamage();
     }
     state.counters["bytes"] =
         benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }
 
+// The text scrolled by one line: announced as the editor announces it (Arg 1 or 0: with or
+// without margins), or, with Arg 2, left to the writer to find by comparison.
 void BM_ScrollOneLine(benchmark::State& state) {
+    const bool announced = state.range(1) != 0;
     TerminalWriter w = xtermWriter(state.range(0) != 0);
     ScreenBuffer s({width, height});
     drawScreen(s, 0, 0);
     w.update(s, {{1, height - 3}, true, false});
+    s.clearDamage();
     int first = 0;
     std::size_t bytes = 0;
     for (auto _ : state) {
+        if (announced) s.scroll(Rect(1, 2, width - 1, height - 2), {0, -1});
         drawScreen(s, ++first, 0);
         bytes += w.update(s, {{1, height - 3}, true, false}).size();
+        s.clearDamage();
     }
     state.counters["bytes"] =
         benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
@@ -83,4 +93,4 @@ void BM_ScrollOneLine(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_TypeAtLineStart)->Arg(1)->Arg(0);
-BENCHMARK(BM_ScrollOneLine)->Arg(1)->Arg(0);
+BENCHMARK(BM_ScrollOneLine)->Args({1, 1})->Args({0, 1})->Args({1, 0})->Args({0, 0});

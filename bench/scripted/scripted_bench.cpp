@@ -175,6 +175,10 @@ struct Editor {
     // refuses (writable by its group), so it keeps none.
     bool recovery = true;
     std::string strace{};  // when set, the editor runs under strace, writing its log here
+    // When set, the editor runs under callgrind (dumps named from here), instrumented only
+    // while the keys of the measured steps are handled; everything waits that much longer.
+    std::string callgrind{};
+    int slowdown = 1;
 };
 
 // Step names shared by all scripts; the figures are computed from them.
@@ -336,6 +340,8 @@ struct StepResult {
     double sumLastUs = 0;
     double cpuUs = 0;
     int lineAfter = -1;  // the file line under the cursor when the step ended
+    double instructions = 0;  // under callgrind: user-space instructions of the measured keys
+    int measuredKeys = 0;
     bool timedOut = false;
 };
 
@@ -374,12 +380,17 @@ class Session {
 public:
     Session(const Editor& editor, const fs::path& workDir, const fs::path& home,
             std::ostream* trace)
-        : screen_(screenColumns, screenRows, editor.margins), trace_(trace) {
+        : screen_(screenColumns, screenRows, editor.margins), trace_(trace),
+          slowdown_(editor.slowdown) {
         winsize size{};
         size.ws_row = screenRows;
         size.ws_col = screenColumns;
         std::vector<std::string> argvStore{editor.program};
         argvStore.insert(argvStore.end(), editor.args.begin(), editor.args.end());
+        if (!editor.callgrind.empty())
+            argvStore.insert(argvStore.begin(),
+                             {findProgram("valgrind"), "--tool=callgrind", "--instr-atstart=no",
+                              "--dump-instr=no", "--callgrind-out-file=" + editor.callgrind});
         if (!editor.strace.empty())
             argvStore.insert(argvStore.begin(),
                              {findProgram("strace"), "-f", "-tt", "-e",
@@ -423,6 +434,7 @@ public:
     }
 
     Clock::time_point startTime() const { return start_; }
+    pid_t pid() const { return pid_; }
     const VtScreen& screen() const { return screen_; }
     bool eof() const { return eof_; }
     std::size_t totalBytes() const { return totalBytes_; }
@@ -463,7 +475,7 @@ public:
     // from the start to the last byte of that screen, in ms; nullopt if it never came.
     std::optional<double> waitForStartup(const std::vector<std::string>& markers,
                                          double* firstByteMs = nullptr) {
-        const auto deadline = start_ + std::chrono::milliseconds(startupTimeoutMs);
+        const auto deadline = start_ + std::chrono::milliseconds(startupTimeoutMs * slowdown_);
         Clock::time_point last = start_;
         bool seen = false;
         while (!eof_ && Clock::now() < deadline) {
@@ -476,7 +488,7 @@ public:
                     *firstByteMs = elapsedUs(start_, last) / 1000.0;
                 seen = std::all_of(markers.begin(), markers.end(),
                                    [&](const std::string& m) { return screen_.contains(m); });
-            } else if (pump(quietMs, &last) == 0) {
+            } else if (pump(quietMs * slowdown_, &last) == 0) {
                 return elapsedUs(start_, last) / 1000.0;
             }
         }
@@ -499,7 +511,7 @@ public:
         const double cpu0 = cpuUs();
         const auto t0 = Clock::now();
         sendRaw(bytes);
-        const auto cap = t0 + std::chrono::milliseconds(keyCapMs);
+        const auto cap = t0 + std::chrono::milliseconds(keyCapMs * slowdown_);
         Clock::time_point when;
         while (!eof_) {
             const auto now = Clock::now();
@@ -507,9 +519,9 @@ public:
                 timedOut = true;
                 break;
             }
-            int wait = result.bytes == 0
-                           ? key.timeoutMs - static_cast<int>(elapsedUs(t0, now) / 1000)
-                           : quietMs;
+            int wait = result.bytes == 0 ? key.timeoutMs * slowdown_ -
+                                               static_cast<int>(elapsedUs(t0, now) / 1000)
+                                         : quietMs * slowdown_;
             if (wait <= 0) break;
             std::size_t n = pump(wait, &when);
             if (n == 0) {
@@ -572,6 +584,7 @@ private:
 
     VtScreen screen_;
     std::ostream* trace_;
+    int slowdown_;
     pid_t pid_ = -1;
     int fd_ = -1;
     clockid_t cpuClock_ = clockid_t(-1);
@@ -656,6 +669,37 @@ void checkStep(StepResult& s, const std::string& name, const VtScreen& screen, s
         complain("search: cursor on line " + std::to_string(s.lineAfter));
 }
 
+// Under callgrind, the keys whose instructions are counted: the typed ones of the typing
+// steps, the Downs; the first of each step only, since each costs two calls of
+// callgrind_control (instructions vary little from key to key).
+constexpr int callgrindKeysPerStep = 40;
+bool measured(const Step& step, const Key& key) {
+    return step.name == "down" ||
+           ((step.name == "type" || step.name == "empty" || step.name == "edge") &&
+            key.kind == KeyKind::typed);
+}
+
+void callgrindControl(pid_t pid, const char* what) {
+    const std::string command = findProgram("callgrind_control") + " " + what + " " +
+                                std::to_string(pid) + " >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "callgrind_control %s failed\n", what);
+}
+
+// The instructions of the newest dump callgrind wrote from `prefix`.
+double lastDump(const std::string& prefix) {
+    fs::path newest;
+    const fs::path dir = fs::path(prefix).parent_path();
+    const std::string stem = fs::path(prefix).filename().string();
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind(stem, 0) == 0 &&
+            (newest.empty() || fs::last_write_time(e.path()) >= fs::last_write_time(newest)))
+            newest = e.path();
+    std::ifstream in(newest);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("totals:", 0) == 0) return std::atof(line.c_str() + 7);
+    return 0;
+}
+
 RunResult runScript(const Editor& editor, Workspace& ws, std::ostream* trace) {
     RunResult result;
     auto [work, home] = ws.fresh(editor.name);
@@ -678,11 +722,15 @@ RunResult runScript(const Editor& editor, Workspace& ws, std::ostream* trace) {
             s.name = step.name;
             const double cpu0 = session.cpuUs();
             for (const auto& key : step.keys) {
-                if (elapsedUs(runStart, Clock::now()) > runDeadlineMs * 1000.0) {
+                if (elapsedUs(runStart, Clock::now()) > runDeadlineMs * 1000.0 * editor.slowdown) {
                     timedOut = true;
                     break;
                 }
+                const bool counted = !editor.callgrind.empty() && measured(step, key) &&
+                                     s.measuredKeys < callgrindKeysPerStep;
+                if (counted) callgrindControl(session.pid(), "-i on");
                 KeyResult k = session.press(key, s.timedOut);
+                if (counted) callgrindControl(session.pid(), "-i off"), ++s.measuredKeys;
                 ++s.keys;
                 s.bytes += k.bytes;
                 if (k.firstUs >= 0) {
@@ -702,6 +750,11 @@ RunResult runScript(const Editor& editor, Workspace& ws, std::ostream* trace) {
                 if (session.eof()) break;
             }
             s.cpuUs = session.cpuUs() - cpu0;
+            if (s.measuredKeys > 0) {
+                callgrindControl(session.pid(), "-d");
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                s.instructions = lastDump(editor.callgrind);
+            }
             if (step.name != "quit") checkStep(s, step.name, session.screen(), result.note);
             if (trace)
                 *trace << "screen after " << step.name << " (cursor row "
@@ -879,6 +932,30 @@ const std::vector<Figure>& figures() {
          [](const RunResult& r) {
              auto s = r.step("edge");
              return s ? perKey(s, s->typedCpuUs, s->typedKeys) : std::nullopt;
+         }},
+        {"instructions per typed key, line start", "",
+         [](const RunResult& r) {
+             auto s = r.step("type");
+             return s ? perKey(s, s->instructions, s->instructions > 0 ? s->measuredKeys : 0)
+                      : std::nullopt;
+         }},
+        {"instructions per typed key, empty line", "",
+         [](const RunResult& r) {
+             auto s = r.step("empty");
+             return s ? perKey(s, s->instructions, s->instructions > 0 ? s->measuredKeys : 0)
+                      : std::nullopt;
+         }},
+        {"instructions per key past the right edge", "",
+         [](const RunResult& r) {
+             auto s = r.step("edge");
+             return s ? perKey(s, s->instructions, s->instructions > 0 ? s->measuredKeys : 0)
+                      : std::nullopt;
+         }},
+        {"instructions per Down", "",
+         [](const RunResult& r) {
+             auto s = r.step("down");
+             return s ? perKey(s, s->instructions, s->instructions > 0 ? s->measuredKeys : 0)
+                      : std::nullopt;
          }},
         {"latency per typed key (to quiet)", "us",
          [](const RunResult& r) {
@@ -1097,8 +1174,11 @@ void usage() {
         stderr,
         "usage: scripted_bench --lorapad PATH [--runs N] [--idle-seconds S] [--peers nano,ne,vim]\n"
         "                      [--quick] [--no-warmup] [--trace DIR] [--strace DIR]\n"
+        "                      [--callgrind DIR]\n"
         "  --quick       one run, no warm-up, 1 s idle (unless given otherwise)\n"
         "  --trace DIR   write each editor's last run key by key (bytes, times, screens) to DIR\n"
+        "  --callgrind DIR  one run of every editor under callgrind (dumps in DIR): user-space\n"
+        "                instructions per typed key and per Down; its times mean nothing\n"
         "  --strace DIR  run each lorapad once more under strace (logs in DIR) and show when its\n"
         "                recovery copies were written\n");
 }
@@ -1113,7 +1193,7 @@ int main(int argc, char** argv) {
     std::optional<double> idleOpt;
     std::optional<bool> warmupOpt;
     std::string peers = "nano,ne,vim";
-    std::string traceDir, straceDir;
+    std::string traceDir, straceDir, callgrindDir;
     bool quick = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -1140,6 +1220,8 @@ int main(int argc, char** argv) {
             traceDir = next();
         else if (a == "--strace")
             straceDir = next();
+        else if (a == "--callgrind")
+            callgrindDir = next();
         else if (a == "--help" || a == "-h") {
             usage();
             return 0;
@@ -1148,9 +1230,15 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    const int runs = runsOpt.value_or(quick ? 1 : 5);
-    const double idleSeconds = idleOpt.value_or(quick ? 1.0 : 10.0);
-    const bool warmup = warmupOpt.value_or(!quick);
+    // Under callgrind one run says all: instructions do not spread as times do.
+    const bool counting = !callgrindDir.empty();
+    if (counting && findProgram("callgrind_control").empty()) {
+        std::fprintf(stderr, "scripted_bench: --callgrind needs valgrind (Debian package valgrind)\n");
+        return 2;
+    }
+    const int runs = counting ? 1 : runsOpt.value_or(quick ? 1 : 5);
+    const double idleSeconds = counting ? 0 : idleOpt.value_or(quick ? 1.0 : 10.0);
+    const bool warmup = !counting && warmupOpt.value_or(!quick);
 
     std::signal(SIGPIPE, SIG_IGN);
 
@@ -1205,6 +1293,13 @@ int main(int argc, char** argv) {
     ws.fileText = makeFile();
     if (!traceDir.empty()) fs::create_directories(traceDir);
 
+    if (counting) {
+        fs::create_directories(callgrindDir);
+        for (auto& e : all) {
+            e.editor.callgrind = (fs::absolute(callgrindDir) / (e.editor.name + ".out")).string();
+            e.editor.slowdown = 10;
+        }
+    }
     std::fprintf(stderr, "scripted_bench on %s\n", machine().c_str());
     const int total = runs + (warmup ? 1 : 0);
     // Runs alternate between the editors so that a slow spell of the machine hits all alike.
