@@ -685,7 +685,9 @@ void callgrindControl(pid_t pid, const char* what) {
     if (std::system(command.c_str()) != 0) std::fprintf(stderr, "callgrind_control %s failed\n", what);
 }
 
-// The instructions of the newest dump callgrind wrote from `prefix`.
+// The instructions of the newest dump callgrind wrote from `prefix`, less lorapad's quiet work
+// (its recovery copies): made when the editor has waited a while, it falls inside the keys
+// measured only because callgrind slows everything down.
 double lastDump(const std::string& prefix) {
     fs::path newest;
     const fs::path dir = fs::path(prefix).parent_path();
@@ -695,9 +697,25 @@ double lastDump(const std::string& prefix) {
             (newest.empty() || fs::last_write_time(e.path()) >= fs::last_write_time(newest)))
             newest = e.path();
     std::ifstream in(newest);
+    double total = 0;
     for (std::string line; std::getline(in, line);)
-        if (line.rfind("totals:", 0) == 0) return std::atof(line.c_str() + 7);
-    return 0;
+        if (line.rfind("totals:", 0) == 0) total = std::atof(line.c_str() + 7);
+    const std::string annotate = findProgram("callgrind_annotate");
+    if (annotate.empty()) return total;
+    const std::string command = annotate + " --inclusive=yes " + newest.string() + " 2>/dev/null";
+    if (FILE* f = ::popen(command.c_str(), "r")) {
+        char line[4096];
+        while (std::fgets(line, sizeof line, f))
+            if (std::strstr(line, "EditorApplication::quietWork()")) {
+                std::string digits;
+                for (const char* c = line; *c && *c != '('; ++c)
+                    if (*c >= '0' && *c <= '9') digits += *c;
+                total -= std::atof(digits.c_str());
+                break;
+            }
+        ::pclose(f);
+    }
+    return total;
 }
 
 RunResult runScript(const Editor& editor, Workspace& ws, std::ostream* trace) {
