@@ -68,7 +68,15 @@ void TextEditor::flushUpdate() {
         // Rows scrolled whole: the screen moves them, and only those that came in are drawn
         // (and the cursor's row, where it changed).
         const int in = moved.y < 0 ? -moved.y : moved.y;
-        if (moved.x != 0 || in == 0 || in >= height || !scrollContents(moved)) {
+        const int across = moved.x < 0 ? -moved.x : moved.x;
+        if (moved.y == 0 && across > 0 && across + 1 < width / 2 && scrollContents(moved)) {
+            // Columns scrolled: each row gets only the columns that came in and one more at
+            // each edge, where a wide character may now be cut or whole.
+            drawnOffset = scrollOffset;
+            drawRows(0, height, firstShownLine(), across + 1);
+            if ((updateFlags & updateLine) && row >= 0 && row < height)
+                drawRows(row, 1, lineStart(cursorOffset));
+        } else if (moved.x != 0 || in == 0 || in >= height || !scrollContents(moved)) {
             drawViewScrolled(moved);
         } else {
             drawnOffset = scrollOffset;
@@ -95,15 +103,19 @@ void TextEditor::flushUpdate() {
 void TextEditor::draw() {
     drawnOffset = scrollOffset;
     if (size.y <= 0) return;
+    drawRows(0, size.y, firstShownLine());
+}
+
+std::uint16_t TextEditor::firstShownLine() {
     if (cachedLine != scrollOffset.y) {
         cachedLineStart =
             moveLines(cachedLineStart, static_cast<std::int16_t>(scrollOffset.y - cachedLine));
         cachedLine = scrollOffset.y;
     }
-    drawRows(0, size.y, cachedLineStart);
+    return cachedLineStart;
 }
 
-void TextEditor::drawRows(int row, int count, std::uint16_t start) {
+void TextEditor::drawRows(int row, int count, std::uint16_t start, int edges) {
     std::uint16_t colours = getColorPair(1, 2);
     std::array<platform::Cell, columnLimit>& cells = rowCells;
     int width = std::max(size.x, 0);
@@ -114,7 +126,12 @@ void TextEditor::drawRows(int row, int count, std::uint16_t start) {
         formatRow(cells.data(), start, limit, colours);
         // The right half of a wide character scrolled off to the left shows as a blank.
         if (cells[first].ch == platform::wideTail) cells[first].ch = ' ';
-        writeBuf(0, row, shown, 1, cells.data() + first);
+        if (edges > 0 && 2 * edges < shown && shown == width) {
+            writeBuf(0, row, edges, 1, cells.data() + first);
+            writeBuf(shown - edges, row, edges, 1, cells.data() + limit - edges);
+        } else {
+            writeBuf(0, row, shown, 1, cells.data() + first);
+        }
         // Only a view wider than the column limit has cells beyond it; they take the colour
         // the row ended in.
         if (width > shown) writeChar(shown, row, ' ', cells[limit - 1].attr, width - shown);

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "../support/file_helpers.h"
 #include "../support/utf8_locale.h"
 #include "app/editor_application.h"
+#include "app_fixture.h"
 #include "editor/search_state.h"
 #include "platform/desktop.h"
 #include "platform/headless_backend.h"
@@ -103,6 +105,40 @@ TEST_F(Utf8App, HorizontalScrollingCutsAWideCharacterToABlankAndTheIndicatorCoun
     app->run();
     EXPECT_EQ(e->scrollOffset.x, 0);
     EXPECT_TRUE(indicatorShows("2:1"));
+}
+
+// A sideways scroll by a column moves the text's cells on the screen and draws only the
+// columns at the view's edges again: wide characters there, cut or whole, must show as a full
+// redraw shows them, one column at a time both ways.
+TEST_F(Utf8App, SidewaysScrollsDrawTheEdgesAsAFullRedraw) {
+    std::string text;
+    for (int i = 0; i < 24; ++i)
+        text += std::string(static_cast<std::size_t>(i % 3), 'x') + repeated("広", 40 + i) + "\n";
+    auto* e = open("scroll.txt", text);
+    ASSERT_NE(e, nullptr);
+    term.keys("End");
+    app->run();
+    ASSERT_EQ(app_test::differenceFromFullRedraw(*app), "");
+    const int width = e->size.x, height = e->size.y;
+    const std::string steps[] = {"a", "b", "中", "c", "Left", "Left", "Home", "End", "d"};
+    for (const std::string& step : steps) {
+        const int before = e->scrollOffset.x;
+        if (step.size() == 1 || step == "中")
+            term.typeUtf8(step);
+        else
+            term.keys(step);
+        app->run();
+        SCOPED_TRACE(step);
+        if (std::abs(e->scrollOffset.x - before) == 1) {
+            EXPECT_LT(term.lastFlushWritten(), static_cast<std::size_t>(width * height / 3));
+        }
+        EXPECT_EQ(app_test::differenceFromFullRedraw(*app), "");
+    }
+    for (int i = 0; i < 60; ++i) {  // back to the start a column at a time
+        term.keys("Left");
+        app->run();
+        ASSERT_EQ(app_test::differenceFromFullRedraw(*app), "") << "Left " << i;
+    }
 }
 
 TEST_F(Utf8App, AClickOnTheRightHalfOfAWideCharacterPutsTheCursorInFrontOfIt) {

@@ -161,7 +161,9 @@ public:
     void unlockUpdates();  // at lock count 0 it does nothing
     void requestUpdate(std::uint8_t flags);
     void flushUpdate();
-    void drawRows(int row, int count, std::uint16_t lineStartOffset);
+    // edges > 0: only that many columns at each side of every row (after a sideways scroll).
+    void drawRows(int row, int count, std::uint16_t lineStartOffset, int edges = 0);
+    std::uint16_t firstShownLine();  // the offset of the line on the view's first row
     // Fills cells[0 .. limit-1] (a tab may run on to the next multiple of 8, at most cell 255)
     // from the line starting at lineStartOffset; limit is at most columnLimit. colours: normal
     // text in the low byte, selected text in the high byte.
