@@ -1,5 +1,6 @@
 // The writer's CPU per update for the commonest changes on an editor's screen: a character typed
-// at the start of a line (the rest of the line shifts) and the text scrolled by one line, on
+// at the start of a line (the rest of the line shifts), the text scrolled by one line, and by
+// one column (a character typed past the right edge), on
 // xterm's description, with and without left and right margins (the first Arg 1, 0). Frames are
 // written cell by cell as views write them, and cleared after each update as the program does,
 // so the writer looks only at what changed.
@@ -18,8 +19,9 @@ using namespace platform;
 
 constexpr int width = 80, height = 25;
 
-// A window of text with a double frame, a scroll bar, a position indicator and a status line.
-void drawScreen(ScreenBuffer& s, int firstLine, int typed) {
+// A window of text with a double frame, a scroll bar, a position indicator and a status line;
+// from `column` on (lines twice as long then).
+void drawScreen(ScreenBuffer& s, int firstLine, int typed, int column = 0) {
     auto put = [&](int x, int y, char32_t ch, std::uint8_t attr) {
         s.put(x, y, Cell{ch, attr, {}});
     };
@@ -34,6 +36,7 @@ void drawScreen(ScreenBuffer& s, int firstLine, int typed) {
         for (unsigned k = 0, n = static_cast<unsigned>(firstLine + y) * 2654435761u; k < 9; ++k)
             text += words[(n >> (3 * k)) % 6], text += k % 3 == 2 ? "  " : " ";
         if (y == 2) text = std::string(static_cast<std::size_t>(typed), 'x') + text;
+        if (column > 0) text = (text + text).substr(static_cast<std::size_t>(column));
         for (int x = 1; x < width - 1; ++x)
             put(x, y, x - 1 < static_cast<int>(text.size()) ? text[x - 1] : U' ', 0x1E);
     }
@@ -90,7 +93,37 @@ void BM_ScrollOneLine(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }
 
+// The text scrolled left by one column, as the editor announces it (Arg 1 or 0: with or
+// without margins).
+void BM_ScrollOneColumn(benchmark::State& state) {
+    TerminalWriter w = xtermWriter(state.range(0) != 0);
+    ScreenBuffer s({width, height});
+    drawScreen(s, 0, 0, 1);
+    w.update(s, {{width - 2, 2}, true, false});
+    s.clearDamage();
+    int column = 1;
+    std::size_t bytes = 0, updates = 0;
+    for (auto _ : state) {
+        if (++column > 40) {  // back to the start, not measured
+            state.PauseTiming();
+            column = 1;
+            drawScreen(s, 0, 0, column);
+            w.update(s, {{width - 2, 2}, true, false});
+            s.clearDamage();
+            state.ResumeTiming();
+            continue;
+        }
+        s.scroll(Rect(1, 2, width - 1, height - 2), {-1, 0});
+        drawScreen(s, 0, 0, column);
+        bytes += w.update(s, {{width - 2, 2}, true, false}).size();
+        ++updates;
+        s.clearDamage();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes) / static_cast<double>(updates);
+}
+
 }  // namespace
 
 BENCHMARK(BM_TypeAtLineStart)->Arg(1)->Arg(0);
+BENCHMARK(BM_ScrollOneColumn)->Arg(1)->Arg(0);
 BENCHMARK(BM_ScrollOneLine)->Args({1, 1})->Args({0, 1})->Args({1, 0})->Args({0, 0});
