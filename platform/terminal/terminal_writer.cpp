@@ -1,7 +1,7 @@
 // The writer's pipeline: which rows to look at, the scrolls the views announced, rows and
 // stretches that moved without one, the cells, then the cursor. The phases live in
-// terminal_writer_{params,moves,pen,cells,scrolls}.cpp; every sequence sent is listed in
-// terminal_writer_sequences.h.
+// terminal_writer_{params,moves,pen,cells,scrolls}.cpp; every sequence sent is listed, with its
+// source, in platform/README.md.
 #include "terminal_writer.h"
 
 #include <algorithm>
