@@ -6,6 +6,7 @@
 
 #include "platform/cp437.h"
 #include "platform/event.h"
+#include "platform/utf8.h"
 
 namespace platform {
 
@@ -208,44 +209,6 @@ std::uint8_t mouseShift(int b) {
     return s;
 }
 
-// Decodes one UTF-8 code point at the start of b: its length, or 0 when the bytes cannot
-// start one; `complete` false when more bytes are needed.
-struct Utf8 {
-    std::size_t length = 0;
-    bool complete = false;
-    char32_t cp = 0;
-};
-
-Utf8 decodeUtf8(std::string_view b) {
-    auto b0 = static_cast<unsigned char>(b[0]);
-    Utf8 u;
-    std::size_t len = (b0 >= 0xC2 && b0 <= 0xDF)   ? 2
-                      : (b0 >= 0xE0 && b0 <= 0xEF) ? 3
-                      : (b0 >= 0xF0 && b0 <= 0xF4) ? 4
-                                                   : 0;
-    if (len == 0) return u;
-    char32_t cp = len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
-    for (std::size_t i = 1; i < len; ++i) {
-        if (i >= b.size()) {
-            u.length = i;
-            return u;
-        }
-        auto c = static_cast<unsigned char>(b[i]);
-        if ((c & 0xC0) != 0x80) {
-            u.length = i;  // broken: the lead and what followed it are dropped
-            u.complete = true;
-            u.cp = 0xFFFD;
-            return u;
-        }
-        cp = cp << 6 | (c & 0x3F);
-    }
-    u.length = len;
-    u.complete = true;
-    bool overlong = (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
-    u.cp = (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) ? 0xFFFD : cp;
-    return u;
-}
-
 }  // namespace
 
 // An intermediate result: a key is kept as key and modifiers, so that an ESC prefix can add Alt.
@@ -363,12 +326,12 @@ InputDecoder::Step InputDecoder::decodeText(std::string_view bytes, bool settled
         return s;
     }
     if (!utf8_) return Step::keyStep(1, charKey(b));
-    Utf8 u = decodeUtf8(bytes);
-    if (u.length == 0) return Step::skip(1);
-    if (!u.complete) return settled ? Step::skip(u.length) : Step::more();
-    if (u.cp == 0xFFFD) return Step::skip(u.length);  // ill-formed
+    const Utf8Scan u = scanUtf8(bytes);
+    const auto length = static_cast<std::size_t>(u.length);
+    if (u.kind == Utf8Scan::cutShort) return settled ? Step::skip(length) : Step::more();
+    if (u.kind == Utf8Scan::illFormed) return Step::skip(length);
     // The character travels as typed; its code-page-437 byte, where it has one, is the key.
-    Step s = Step::keyStep(u.length, KeyId{});
+    Step s = Step::keyStep(length, KeyId{});
     if (auto byte = unicodeToCp437(u.cp))
         s.key = charKey(*byte);
     else

@@ -47,10 +47,9 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-Utf8Char decodeUtf8(std::string_view s) {
-    if (s.empty()) return {};
+Utf8Scan scanUtf8(std::string_view s) {
     const auto b0 = static_cast<unsigned char>(s[0]);
-    if (b0 < 0x80) return {b0, 1};
+    if (b0 < 0x80) return {Utf8Scan::wellFormed, b0, 1};
     int len;
     char32_t cp;
     char32_t min;
@@ -63,14 +62,21 @@ Utf8Char decodeUtf8(std::string_view s) {
     } else {
         return {};
     }
-    if (s.size() < static_cast<size_t>(len)) return {};
     for (int k = 1; k < len; ++k) {
-        const auto b = static_cast<unsigned char>(s[k]);
-        if ((b & 0xC0) != 0x80) return {};
+        if (static_cast<std::size_t>(k) >= s.size()) return {Utf8Scan::cutShort, 0, k};
+        const auto b = static_cast<unsigned char>(s[static_cast<std::size_t>(k)]);
+        if ((b & 0xC0) != 0x80) return {Utf8Scan::illFormed, 0, k};
         cp = (cp << 6) | (b & 0x3F);
     }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {};
-    return {cp, len};
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return {Utf8Scan::illFormed, 0, len};
+    return {Utf8Scan::wellFormed, cp, len};
+}
+
+Utf8Char decodeUtf8(std::string_view s) {
+    if (s.empty()) return {};
+    const Utf8Scan c = scanUtf8(s);
+    return c.kind == Utf8Scan::wellFormed ? Utf8Char{c.cp, c.length} : Utf8Char{};
 }
 
 bool isWellFormedUtf8(std::string_view s) {
