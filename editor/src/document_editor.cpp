@@ -10,7 +10,7 @@
 #include "editor/file_names.h"
 #include "editor/file_system.h"
 #include "platform/memory.h"
-#include "platform/utf8.h"
+#include "platform/text_stepper.h"
 
 namespace editor {
 
@@ -245,6 +245,8 @@ bool DocumentEditor::loadUnsavedText(std::string_view bytes) {
     return true;
 }
 
-bool DocumentEditor::newTextLineEnds() { return platform::utf8Locale(); }
+bool DocumentEditor::newTextLineEnds() {
+    return platform::localeKind() == platform::TextKind::utf8;
+}
 
 }  // namespace editor

@@ -7,7 +7,7 @@
 #include "editor/document_editor.h"
 #include "editor/editor_prompt.h"
 #include "editor/recovery_store.h"
-#include "platform/utf8.h"
+#include "platform/text_stepper.h"
 
 namespace editor {
 
@@ -63,7 +63,7 @@ bool DocumentEditor::restoreText(const RecoveryText& text) {
     std::memcpy(buffer + bufferSize - n, text.bytes.data(), n);
     if (!takeText(static_cast<std::uint16_t>(n), text.unixLineEnds)) return false;
     // The kind the text had, not one guessed again from its bytes.
-    utf8Text = text.utf8Text && platform::utf8Locale();
+    utf8Text = text.utf8Text && (platform::localeKind() == platform::TextKind::utf8);
     diskStamp = text.diskStamp;
     cleanDigest.reset();
     modified = true;

@@ -17,7 +17,7 @@
 #include "file_writing.h"
 #include "platform/file_list.h"
 #include "platform/group.h"
-#include "platform/utf8.h"
+#include "platform/text_stepper.h"
 
 namespace editor {
 namespace {
@@ -269,7 +269,7 @@ std::string recoveryFileName(std::string_view base, bool numbered, int k) {
     const std::string suffix =
         numbered ? std::to_string(k) + ".SAV" : (k == 0 ? ".SAV" : ".SAV." + std::to_string(k));
     std::string stem(base.substr(0, maxComponentLength - suffix.size()));
-    if (stem.size() < base.size() && platform::utf8Locale()) {
+    if (stem.size() < base.size() && (platform::localeKind() == platform::TextKind::utf8)) {
         // Cut at a character boundary: a sequence cut short would show as stray bytes.
         std::size_t lead = stem.size();
         while (lead > 0 && stem.size() - lead < 4 &&

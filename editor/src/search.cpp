@@ -9,7 +9,7 @@
 #include "editor/search_state.h"
 #include "editor/text_editor.h"
 #include "platform/cp437.h"
-#include "platform/utf8.h"
+#include "platform/text_stepper.h"
 
 namespace editor {
 
@@ -121,7 +121,7 @@ bool TextEditor::search(std::string_view text, std::uint16_t searchOptions) {
     if (utf8Text) return searchUtf8(text, searchOptions);
     // In a UTF-8 locale the search text is UTF-8; a byte text holds code-page-437 bytes.
     std::string mapped;
-    if (platform::utf8Locale()) {
+    if (platform::localeKind() == platform::TextKind::utf8) {
         if (!mapToCodePage(text, mapped)) return false;
         text = mapped;
     }

@@ -6,7 +6,7 @@
 #include "editor/editor_prompt.h"
 #include "editor/text_editor.h"
 #include "platform/memory.h"
-#include "platform/utf8.h"
+#include "platform/text_stepper.h"
 
 namespace editor {
 
@@ -89,7 +89,8 @@ bool TextEditor::setBufferSize(std::uint16_t capacity) { return capacity <= buff
 void TextEditor::setTextLength(std::uint16_t length) {
     textLength = length;
     gapLength = static_cast<std::uint16_t>(bufferSize - length);
-    utf8Text = platform::utf8Locale() && (length == 0 || isUtf8Text(buffer + gapLength, length));
+    utf8Text = (platform::localeKind() == platform::TextKind::utf8) &&
+               (length == 0 || isUtf8Text(buffer + gapLength, length));
     selectionStart = selectionEnd = cursorOffset = 0;
     cursorPosition = {0, 0};
     scrollOffset = {0, 0};

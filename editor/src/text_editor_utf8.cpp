@@ -9,7 +9,7 @@
 
 #include "editor/text_editor.h"
 #include "platform/cp437.h"
-#include "platform/utf8.h"
+#include "platform/text_stepper.h"
 
 namespace editor {
 
@@ -177,7 +177,7 @@ std::string TextEditor::selectionForTerminal() const {
 }
 
 std::string TextEditor::textForThisKind(std::string_view utf8) const {
-    if (!platform::utf8Locale()) return std::string(utf8);
+    if (platform::localeKind() == platform::TextKind::bytes) return std::string(utf8);
     if (!utf8Text) return platform::utf8ToCp437(utf8);
     std::string out;
     out.reserve(utf8.size());

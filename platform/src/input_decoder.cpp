@@ -257,8 +257,8 @@ struct InputDecoder::Step {
     }
 };
 
-InputDecoder::InputDecoder(int escapeDelayMs, bool utf8)
-    : escapeDelay_(escapeDelayMs < 0 ? 0 : escapeDelayMs), utf8_(utf8) {}
+InputDecoder::InputDecoder(int escapeDelayMs, TextKind typed)
+    : escapeDelay_(escapeDelayMs < 0 ? 0 : escapeDelayMs), typed_(typed) {}
 
 bool InputDecoder::addKey(std::string_view sequence, KeyId key, std::uint8_t modifiers) {
     if (sequence.empty()) return false;
@@ -322,10 +322,10 @@ InputDecoder::Step InputDecoder::decodeText(std::string_view bytes, bool settled
         return Step::keyStep(1, charKey(static_cast<std::uint8_t>('@' + b)), shiftCtrl);
     if (b < 0x80) {
         Step s = Step::keyStep(1, charKey(b));
-        if (utf8_ && b >= 0x20) s.ev.unicode = b;
+        if (typed_ == TextKind::utf8 && b >= 0x20) s.ev.unicode = b;
         return s;
     }
-    if (!utf8_) return Step::keyStep(1, charKey(b));
+    if (typed_ == TextKind::bytes) return Step::keyStep(1, charKey(b));
     const Utf8Scan u = scanUtf8(bytes);
     const auto length = static_cast<std::size_t>(u.length);
     if (u.kind == Utf8Scan::cutShort) return settled ? Step::skip(length) : Step::more();

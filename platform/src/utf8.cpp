@@ -1,16 +1,14 @@
 #include "platform/utf8.h"
 
-#include <langinfo.h>
 #include <locale.h>
-#include <clocale>
+
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
 
 namespace platform {
 namespace {
-
-bool utf8Texts = false;
 
 // wcwidth follows LC_CTYPE; widths must not depend on which locale the program runs in.
 locale_t utf8Ctype() {
@@ -103,16 +101,6 @@ bool isPrintable(char32_t cp) {
     if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
     if ((cp & 0xFFFE) == 0xFFFE || (cp >= 0xFDD0 && cp <= 0xFDEF)) return false;
     return true;
-}
-
-bool utf8Locale() { return utf8Texts; }
-void setUtf8Locale(bool on) { utf8Texts = on; }
-
-bool takeLocaleFromEnvironment() {
-    std::setlocale(LC_CTYPE, "");
-    const char* cs = nl_langinfo(CODESET);
-    setUtf8Locale(cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0));
-    return utf8Texts;
 }
 
 char32_t foldCase(char32_t cp) {

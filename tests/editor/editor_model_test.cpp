@@ -75,9 +75,9 @@ struct Session {
           clip(platform::Rect(0, 0, 30, 8), nullptr, nullptr, nullptr, "") {
         if (utf8) {
             // An empty text loaded outside a UTF-8 locale is a byte text.
-            platform::setUtf8Locale(false);
+            platform::setLocaleKind(platform::TextKind::bytes);
             b.setTextLength(0);
-            platform::setUtf8Locale(true);
+            platform::setLocaleKind(platform::TextKind::utf8);
         }
         clip.canUndo = false;
         editor::clipboardEditor = &clip;
@@ -149,7 +149,8 @@ struct Session {
                 std::string s = randomBytes(rng, 10, m.utf8);
                 std::string converted = editor_test::pasteLineEnds(s);
                 // A paste into a byte text in a UTF-8 locale is decoded and mapped to the table.
-                if (platform::utf8Locale() && !m.utf8) converted = platform::utf8ToCp437(converted);
+                if (platform::localeKind() == platform::TextKind::utf8 && !m.utf8)
+                    converted = platform::utf8ToCp437(converted);
                 bool ok = e.insertPaste(s);
                 if (ok != m.insert(converted))
                     return ::testing::AssertionFailure() << "paste result " << ok;

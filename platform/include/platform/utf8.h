@@ -41,14 +41,6 @@ inline bool isCombining(char32_t cp) { return cp >= 0x300 && charWidth(cp) == 0;
 // non-character).
 bool isPrintable(char32_t cp);
 
-// Whether texts, names and typed characters are UTF-8: set once at start-up from the locale's
-// character set (tests set it themselves). Off by default: code-page-437 bytes.
-bool utf8Locale();
-void setUtf8Locale(bool on);
-// Takes the program's character type from the environment (setlocale LC_CTYPE "") and sets
-// utf8Locale by its character set; returns the setting.
-bool takeLocaleFromEnvironment();
-
 // The simple case mapping used to compare letters without their case (é and É fold alike),
 // whatever the process locale.
 char32_t foldCase(char32_t cp);
