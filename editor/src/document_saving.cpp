@@ -17,7 +17,7 @@
 #include "file_writing.h"
 #include "platform/file_list.h"
 #include "platform/group.h"
-#include "platform/text_stepper.h"
+#include "platform/text_width.h"
 
 namespace editor {
 namespace {
@@ -268,21 +268,10 @@ bool DocumentEditor::writeRecoveryFile(std::string& where) {
 std::string recoveryFileName(std::string_view base, bool numbered, int k) {
     const std::string suffix =
         numbered ? std::to_string(k) + ".SAV" : (k == 0 ? ".SAV" : ".SAV." + std::to_string(k));
-    std::string stem(base.substr(0, maxComponentLength - suffix.size()));
-    if (stem.size() < base.size() && (platform::localeKind() == platform::TextKind::utf8)) {
-        // Cut at a character boundary: a sequence cut short would show as stray bytes.
-        std::size_t lead = stem.size();
-        while (lead > 0 && stem.size() - lead < 4 &&
-               (static_cast<unsigned char>(stem[lead - 1]) & 0xC0) == 0x80)
-            --lead;
-        if (lead > 0 && static_cast<unsigned char>(stem[lead - 1]) >= 0xC0) {
-            const platform::Utf8Char c =
-                platform::decodeUtf8(std::string_view(stem).substr(lead - 1));
-            if (c.length == 0 || lead - 1 + static_cast<std::size_t>(c.length) > stem.size())
-                stem.resize(lead - 1);
-        }
-    }
-    return stem + suffix;
+    // Cut between code points: a sequence cut short would show as stray bytes.
+    const std::string_view stem = base.substr(
+        0, platform::fitBytes(platform::localeKind(), base, maxComponentLength - suffix.size()));
+    return std::string(stem) + suffix;
 }
 
 }  // namespace editor

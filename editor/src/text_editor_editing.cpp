@@ -97,7 +97,7 @@ bool TextEditor::replaceSelection(const std::uint8_t* const* source, std::uint16
 }
 
 bool TextEditor::insertFromEditor(TextEditor& other) {
-    if (other.utf8Text != utf8Text)
+    if (other.textKind != textKind)
         return insertText(other.textForKindOf(*this, other.selectionStart, other.selectionEnd),
                           isClipboard());
     return replaceSelection(&other.buffer, other.bufferIndex(other.selectionStart),
@@ -155,7 +155,7 @@ void TextEditor::insertLineBreak() {
     std::string indent;
     for (; p < cursorOffset; ++p) {
         std::uint8_t c = charAt(p);
-        if (c != ' ' && c != '\t') break;
+        if (c != ' ' && c != platform::asciiTab) break;
         indent += static_cast<char>(c);
     }
     // Without the line break the indentation would land in the old line.

@@ -67,7 +67,7 @@ TEST_F(Utf8App, WideCharactersAndMarksAtTheRightEdge) {
     auto* e = open("edge.txt", std::string(77, 'a') + "中z\n" + std::string(77, 'b') + "e" + acute +
                                    cedilla + "\n" + std::string(76, 'c') + "中z\n");
     ASSERT_NE(e, nullptr);
-    ASSERT_TRUE(e->utf8Text);
+    ASSERT_EQ(e->textKind, platform::TextKind::utf8);
     // Column 77 is the last one shown: a wide character there is cut to a blank.
     EXPECT_EQ(term.cell(77, 2).ch, U'a');
     EXPECT_EQ(term.cell(78, 2).ch, U' ');
@@ -134,7 +134,7 @@ TEST_F(Utf8App, AnUntitledTextIsAUtf8Text) {
     app->run();
     auto* w = dynamic_cast<editor::EditorWindow*>(app->desktop->current);
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(w->documentEditor->utf8Text);
+    EXPECT_EQ(w->documentEditor->textKind, platform::TextKind::utf8);
     EXPECT_EQ(w->documentEditor->textLength, 5);
     EXPECT_TRUE(indicatorShows("1:4"));
 }
@@ -143,7 +143,7 @@ TEST_F(Utf8App, AnUntitledTextIsAUtf8Text) {
 TEST_F(Utf8App, AByteTextKeepsItsGlyphsAndTakesCodePageBytes) {
     auto* e = open("dos.txt", "\x82\xC9\xCD\xBB\x0F\r\n");
     ASSERT_NE(e, nullptr);
-    ASSERT_FALSE(e->utf8Text);
+    ASSERT_EQ(e->textKind, platform::TextKind::bytes);
     const std::uint8_t bytes[] = {0x82, 0xC9, 0xCD, 0xBB, 0x0F};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(term.byteAt(1 + i, 2), bytes[i]) << i;
     EXPECT_NE(term.rowText(2).find("é╔═╗☼"), std::string::npos) << term.rowText(2);

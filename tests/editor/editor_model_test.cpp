@@ -81,9 +81,9 @@ struct Session {
         }
         clip.canUndo = false;
         editor::clipboardEditor = &clip;
-        aModel.utf8 = a.utf8Text;
-        bModel.utf8 = b.utf8Text;
-        clipModel.utf8 = clip.utf8Text;
+        aModel.utf8 = a.textKind == platform::TextKind::utf8;
+        bModel.utf8 = b.textKind == platform::TextKind::utf8;
+        clipModel.utf8 = clip.textKind == platform::TextKind::utf8;
         clipModel.canUndo = false;
         clipModel.clipboard = true;
     }
@@ -341,9 +341,10 @@ void runSession(unsigned seed, bool alwaysMove, bool utf8 = false) {
     MemoryLimits limits;
     platform::MemoryManager::instance().setAlwaysMove(alwaysMove);
     Session s(seed, utf8);
-    ASSERT_EQ(s.a.utf8Text, utf8);
-    ASSERT_FALSE(s.b.utf8Text);
-    ASSERT_EQ(s.clip.utf8Text, utf8);
+    const platform::TextKind kind = utf8 ? platform::TextKind::utf8 : platform::TextKind::bytes;
+    ASSERT_EQ(s.a.textKind, kind);
+    ASSERT_EQ(s.b.textKind, platform::TextKind::bytes);
+    ASSERT_EQ(s.clip.textKind, kind);
     int steps = stepCount();
     for (int i = 0; i < steps; ++i) {
         auto r = s.step();

@@ -112,11 +112,12 @@ inline ::testing::AssertionResult checkInvariants(const TextEditor& e, bool docu
         return fail() << "cursor line " << e.cursorPosition.y << ", CRs before cursor "
                       << crsBefore;
     std::size_t start = lineStartOfLine(text, crsBefore, e.cursorOffset);
-    const int column = e.utf8Text ? columnInUtf8(text, start, e.cursorOffset)
-                                  : columnIn(text, start, e.cursorOffset);
+    const int column = e.textKind == platform::TextKind::utf8
+                           ? columnInUtf8(text, start, e.cursorOffset)
+                           : columnIn(text, start, e.cursorOffset);
     if (e.cursorPosition.x != column)
         return fail() << "cursor column " << e.cursorPosition.x << ", expected " << column;
-    if (e.utf8Text) {
+    if (e.textKind == platform::TextKind::utf8) {
         for (std::size_t p : {std::size_t{e.selectionStart}, std::size_t{e.selectionEnd}})
             if (p < text.size() && isContinuationByte(text[p]))
                 return fail() << "offset " << p << " inside a sequence";

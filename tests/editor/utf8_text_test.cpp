@@ -89,12 +89,12 @@ TEST(Utf8Text, WellFormedTextsAreUtf8AndEveryOtherIsAByteText) {
         {
             Utf8LocaleGuard locale(true);
             Loaded t(c.bytes);
-            EXPECT_EQ(t.e.utf8Text, c.utf8) << c.name;
+            EXPECT_EQ((t.e.textKind == platform::TextKind::utf8), c.utf8) << c.name;
             EXPECT_EQ(textOf(t.e), c.bytes) << c.name << ": loading converts nothing";
         }
         Utf8LocaleGuard locale(false);
         Loaded t(c.bytes);
-        EXPECT_FALSE(t.e.utf8Text) << c.name << " outside a UTF-8 locale";
+        EXPECT_EQ(t.e.textKind, platform::TextKind::bytes) << c.name << " outside a UTF-8 locale";
     }
 }
 
@@ -103,10 +103,10 @@ TEST(Utf8Text, TheKindIsKeptThroughEdits) {
     Loaded t("caf\x82");
     t.e.setSelection(0, 4, false);
     t.e.deleteSelection();
-    EXPECT_FALSE(t.e.utf8Text);
+    EXPECT_EQ(t.e.textKind, platform::TextKind::bytes);
     Loaded u("café");
     u.e.insertText("\x82", false);
-    EXPECT_TRUE(u.e.utf8Text);
+    EXPECT_EQ(u.e.textKind, platform::TextKind::utf8);
 }
 
 struct StepCase {
@@ -146,7 +146,7 @@ TEST(Utf8Text, LeftAndRightStepOverWholeCharactersWithTheirMarks) {
 TEST(Utf8Text, AByteTextStepsByBytesAsDesigned) {
     Utf8LocaleGuard locale(true);
     Loaded t("\xC3\xA9\x82");  // é in UTF-8 followed by a stray byte: a byte text
-    ASSERT_FALSE(t.e.utf8Text);
+    ASSERT_EQ(t.e.textKind, platform::TextKind::bytes);
     EXPECT_EQ(t.e.nextChar(0), 1);
     EXPECT_EQ(t.e.prevChar(3), 2);
     EXPECT_EQ(t.e.columnOf(0, 3), 3);
@@ -331,7 +331,7 @@ TEST(Utf8Text, TypingIntoAUtf8TextInsertsTheCharacterTyped) {
     t.key(0x1E61, U'a');
     t.key(0x0F09, 0);  // Tab
     EXPECT_EQ(textOf(t.e), "é中😀éa\t");
-    EXPECT_TRUE(t.e.utf8Text);
+    EXPECT_EQ(t.e.textKind, platform::TextKind::utf8);
     EXPECT_EQ(t.e.cursorPosition.x, 8);
 }
 
@@ -384,9 +384,9 @@ std::string allBytes() {
 
 TEST(Utf8Text, ABlockCopiedBetweenByteTextsArrivesByteForByte) {
     ClipboardRig rig;
-    ASSERT_TRUE(rig.clip.utf8Text);
+    ASSERT_EQ(rig.clip.textKind, platform::TextKind::utf8);
     Loaded from(allBytes());
-    ASSERT_FALSE(from.e.utf8Text);
+    ASSERT_EQ(from.e.textKind, platform::TextKind::bytes);
     from.e.setSelection(0, from.e.textLength, false);
     ASSERT_TRUE(from.e.copyToClipboard());
     const std::string clipped = textOf(rig.clip);
@@ -464,7 +464,7 @@ TEST(Utf8Text, SearchMatchesWholeCharactersAndFoldsCase) {
     };
     for (const SearchCase& c : cases) {
         Loaded t(c.text);
-        ASSERT_TRUE(t.e.utf8Text) << c.name;
+        ASSERT_EQ(t.e.textKind, platform::TextKind::utf8) << c.name;
         const bool found = t.e.search(c.find, c.options);
         EXPECT_EQ(found, c.from >= 0) << c.name;
         if (found && c.from >= 0) {
@@ -477,7 +477,7 @@ TEST(Utf8Text, SearchMatchesWholeCharactersAndFoldsCase) {
 TEST(Utf8Text, AByteTextIsSearchedWithTheTextMappedToTheCodePage) {
     Utf8LocaleGuard locale(true);
     Loaded t("x\x90\x82\xFF");  // xÉé and a stray byte
-    ASSERT_FALSE(t.e.utf8Text);
+    ASSERT_EQ(t.e.textKind, platform::TextKind::bytes);
     EXPECT_TRUE(t.e.search("é", flagCaseSensitive));
     EXPECT_EQ(t.e.selectionStart, 2);
     EXPECT_EQ(t.e.selectionEnd, 3);
