@@ -103,7 +103,7 @@ void TextEditor::formatRow(platform::Cell* cells, std::uint16_t start, int limit
         // The cell its marks go to: its own, the last of a tab's; none for a wide character
         // cut by the edge, which shows as a blank.
         platform::Cell* marksTo = nullptr;
-        const int cellCount = charCells(base, column);
+        const int cellCount = columnAfter(base, column) - column;
         if (base.cp == platform::asciiTab) {
             for (int k = 0; k < cellCount; ++k) cells[column++] = {' ', attr};
             marksTo = &cells[column - 1];

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "editor/text_editor.h"
@@ -90,31 +91,34 @@ bool TextEditor::isWordAt(std::uint16_t p) const {
 }
 
 std::int16_t TextEditor::columnOf(std::uint16_t s, std::uint16_t p) const {
-    const auto text = chars();
-    int column = 0;
-    for (std::size_t q = s; q < p;) {
-        const platform::TextChar c = text.charAt(q);
-        column += charCells(c.base, column);
-        if (column >= maxLineCount) return maxLineCount;  // a 16-bit column saturates
-        q = c.end;
-    }
-    return static_cast<std::int16_t>(column);
+    return platform::forKind(textKind, [&](auto kind) {
+        const auto text = chars(kind);
+        int column = 0;  // at most 8 cells a byte: no int overflows
+        for (std::size_t q = s; q < p;) {
+            const platform::TextChar c = text.charAt(q);
+            column = columnAfter(c.base, column);
+            q = c.end;
+        }
+        return static_cast<std::int16_t>(std::min(column, int{maxLineCount}));  // 16 bits
+    });
 }
 
 std::uint16_t TextEditor::offsetOfColumn(std::uint16_t s, std::int16_t c) const {
-    const auto text = chars();
-    int position = 0;
-    std::size_t q = s;
-    std::size_t before = s;
-    while (position < c && q < textLength) {
-        const platform::TextChar ch = text.charAt(q);
-        if (ch.base.cp == asciiCr) break;
-        before = q;
-        position += charCells(ch.base, position);
-        q = ch.end;
-    }
-    // In front of a tab or wide character that spans the column.
-    return static_cast<std::uint16_t>(position > c ? before : q);
+    return platform::forKind(textKind, [&](auto kind) {
+        const auto text = chars(kind);
+        int position = 0;
+        std::size_t q = s;
+        std::size_t before = s;
+        while (position < c && q < textLength) {
+            const platform::TextChar ch = text.charAt(q);
+            if (ch.base.cp == asciiCr) break;
+            before = q;
+            position = columnAfter(ch.base, position);
+            q = ch.end;
+        }
+        // In front of a tab or wide character that spans the column.
+        return static_cast<std::uint16_t>(position > c ? before : q);
+    });
 }
 
 std::uint16_t TextEditor::moveLines(std::uint16_t p, std::int16_t n) const {

@@ -65,21 +65,25 @@ std::uint16_t lookUpKey(KeyMap map, std::uint16_t keyCode);
 // Digits, A-Z, a-z and the underscore; nothing from 0x80 up.
 bool isWordCharacter(std::uint8_t c);
 
-// The cells a character takes at `column` of a line, by its first unit: a tab reaches the next
-// tab stop.
-inline int charCells(const platform::TextUnit& base, int column) {
-    return base.cp == platform::asciiTab ? 8 - (column & 7) : platform::unitCells(base);
+// The column after a character at `column` of a line, by its first unit: a tab reaches the
+// next tab stop, every 8 columns.
+inline int columnAfter(const platform::TextUnit& base, int column) {
+    // Said to be rare, a tab stays a branch: worked out as a conditional move, it would make
+    // every character of a walk wait for the one before.
+    if (__builtin_expect_with_probability(base.cp == platform::asciiTab, 1, 0.001))
+        return (column | 7) + 1;
+    return column + platform::unitCells(base);
 }
 
 // An editor's text as the character stepper reads it: the bytes before the gap, then the ones
 // after it.
 struct GapBytes {
-    const std::uint8_t* buffer;
+    const std::uint8_t* before;  // the buffer
+    const std::uint8_t* after;   // the buffer shifted by the gap's length
     std::uint16_t gapStart;
-    std::uint16_t gapLength;
     std::uint16_t length;
     std::size_t size() const { return length; }
-    std::uint8_t at(std::size_t i) const { return buffer[i < gapStart ? i : i + gapLength]; }
+    std::uint8_t at(std::size_t i) const { return (i < gapStart ? before : after)[i]; }
 };
 
 // The number of carriage returns (13) among length bytes; 0 for length 0.
@@ -135,9 +139,10 @@ public:
         return offset < cursorOffset ? offset : static_cast<std::uint16_t>(offset + gapLength);
     }
     bool isClipboard() const;
-    // The characters of the text, read in place.
-    platform::TextStepper<GapBytes> chars() const {
-        return {textKind, GapBytes{buffer, cursorOffset, gapLength, textLength}};
+    // The characters of the text, read in place (as a text of `kind`).
+    platform::TextStepper<GapBytes> chars() const { return chars(textKind); }
+    platform::TextStepper<GapBytes> chars(platform::TextKind kind) const {
+        return {kind, GapBytes{buffer, buffer + gapLength, cursorOffset, textLength}};
     }
     // The bytes from..to of the text.
     std::string textBetween(std::uint16_t from, std::uint16_t to) const;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/utf8.h"
 
@@ -111,11 +112,12 @@ public:
     // The character at `pos` (< size()); inside a character (behind its first unit) the rest
     // of it, so that `end` is always the first character start after pos.
     TextChar charAt(std::size_t pos) const {
-        const TextUnit base = unitAt(pos);
-        std::size_t end = pos + base.length;
-        if (kind_ == TextKind::bytes || base.isLineEnd()) return {base, end};
-        while (end < bytes_.size() && isMarkAt(end)) end += unitAt(end).length;
-        return {base, end};
+        const std::uint8_t b = bytes_.at(pos);
+        if (kind_ == TextKind::bytes) return {{b, 1, b >= 0x80}, pos + 1};
+        // ASCII with no mark behind it, most of most texts, needs no decoding.
+        if (b < 0x80 && (pos + 1 == bytes_.size() || !mayBeMark(pos + 1)))
+            return {{b, 1, false}, pos + 1};
+        return composedAt(pos);
     }
     // The first character start after `pos` (pos itself at the end).
     std::size_t next(std::size_t pos) const {
@@ -124,11 +126,9 @@ public:
     // The last character start before `pos` (0 at the start).
     std::size_t prev(std::size_t pos) const {
         if (pos == 0) return 0;
-        std::size_t q = unitBefore(pos);
-        if (kind_ == TextKind::bytes) return q;
-        // Back over the marks to the character they belong to.
-        while (!followsLineEnd(q) && isMarkAt(q)) q = unitBefore(q);
-        return q;
+        // A byte of a byte text, or ASCII, is a character's start of its own.
+        if (kind_ == TextKind::bytes || bytes_.at(pos - 1) < 0x80) return pos - 1;
+        return composedStart(pos);
     }
     // Whether a character starts at `pos`.
     bool startsChar(std::size_t pos) const {
@@ -136,6 +136,20 @@ public:
     }
 
 private:
+    // Out of line, so that the loops and steps through a text stay small where it is ASCII.
+    [[gnu::noinline]] TextChar composedAt(std::size_t pos) const {
+        const TextUnit base = unitAt(pos);
+        std::size_t end = pos + base.length;
+        if (base.isLineEnd()) return {base, end};
+        while (end < bytes_.size() && isMarkAt(end)) end += unitAt(end).length;
+        return {base, end};
+    }
+    [[gnu::noinline]] std::size_t composedStart(std::size_t pos) const {
+        std::size_t q = unitBefore(pos);
+        // Back over the marks to the character they belong to.
+        while (!followsLineEnd(q) && isMarkAt(q)) q = unitBefore(q);
+        return q;
+    }
     bool isContinuation(std::size_t pos) const { return (bytes_.at(pos) & 0xC0) == 0x80; }
     // No combining mark has a lead byte below 0xCC (U+0300 is CC 80).
     bool mayBeMark(std::size_t pos) const { return bytes_.at(pos) >= 0xCC; }
@@ -149,6 +163,22 @@ private:
     TextKind kind_;
     Bytes bytes_;
 };
+
+// The UTF-8 walk is a function of its own, so that the byte walk, in line, keeps to the few
+// registers a byte loop needs.
+template <class F>
+[[gnu::noinline]] decltype(auto) walkUtf8(F& f) {
+    return f(std::integral_constant<TextKind, TextKind::utf8>{});
+}
+
+// Calls f with the kind as a constant (std::integral_constant): a loop written once over a
+// stepper of that kind is compiled for each kind, so that a byte text costs what a plain byte
+// loop costs.
+template <class F>
+[[gnu::always_inline]] inline decltype(auto) forKind(TextKind kind, F&& f) {
+    if (kind == TextKind::utf8) return walkUtf8(f);
+    return f(std::integral_constant<TextKind, TextKind::bytes>{});
+}
 
 inline TextStepper<StringBytes> stepThrough(TextKind kind, std::string_view s) {
     return TextStepper<StringBytes>(kind, StringBytes{s});
