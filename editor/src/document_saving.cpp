@@ -13,6 +13,7 @@
 #include "editor/document_editor.h"
 #include "editor/file_names.h"
 #include "editor/file_system.h"
+#include "editor/line_ends.h"
 #include "editor/search_state.h"
 #include "file_writing.h"
 #include "platform/file_list.h"
@@ -138,16 +139,9 @@ Written writeInPlace(const Directory& dir, const std::string& name,
 }  // namespace
 
 std::vector<std::uint8_t> DocumentEditor::savedBytes() const {
-    std::vector<std::uint8_t> out;
-    out.reserve(textLength);
-    for (std::uint16_t p = 0; p < textLength; ++p) {
-        std::uint8_t c = charAt(p);
-        // A Unix text keeps LF alone on disk; a lone CR is written as it stands.
-        if (unixLineEnds && c == 13 && p + 1 < textLength &&
-            charAt(static_cast<std::uint16_t>(p + 1)) == 10)
-            continue;
-        out.push_back(c);
-    }
+    std::vector<std::uint8_t> out(buffer, buffer + cursorOffset);
+    out.insert(out.end(), buffer + cursorOffset + gapLength, buffer + gapLength + textLength);
+    if (unixLineEnds) narrowLineEnds(out);
     return out;
 }
 

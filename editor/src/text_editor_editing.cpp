@@ -4,6 +4,7 @@
 
 #include "editor/commands.h"
 #include "editor/document_editor.h"
+#include "editor/line_ends.h"
 #include "editor/text_editor.h"
 #include "platform/program.h"
 
@@ -119,18 +120,7 @@ bool TextEditor::insertText(std::string_view bytes, bool selectText) {
 bool TextEditor::insertPaste(std::string_view bytes) {
     // Line ends only ever widen, so a paste longer than the limit cannot fit.
     if (bytes.size() > maxTextLength) return failEdit(hasSelection());
-    std::string text;
-    text.reserve(bytes.size() + bytes.size() / 8);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        char c = bytes[i];
-        if (c == '\r' || c == '\n') {
-            text += "\r\n";
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-        } else {
-            text += c;
-        }
-    }
-    return insertText(textForThisKind(text), false);
+    return insertText(textForThisKind(editorLineEnds(bytes)), false);
 }
 
 void TextEditor::deleteSelection() { insertText(nullptr, 0, false); }

@@ -1,5 +1,6 @@
 // The text's kind as other texts meet it: the conversions between byte texts and UTF-8 texts
 // for the clipboard, pastes and replace texts, and the terminal's clipboard.
+#include "editor/line_ends.h"
 #include "editor/text_editor.h"
 #include "platform/text_stepper.h"
 
@@ -15,15 +16,9 @@ std::string TextEditor::textForKindOf(const TextEditor& target, std::uint16_t fr
 }
 
 std::string TextEditor::selectionForTerminal() const {
-    const std::string shown =
-        platform::shownAsUtf8(textKind, textBetween(selectionStart, selectionEnd));
-    std::string out;
-    out.reserve(shown.size());
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        if (shown[i] == '\r' && i + 1 < shown.size() && shown[i + 1] == '\n') continue;
-        out += shown[i];
-    }
-    return out;
+    std::string shown = platform::shownAsUtf8(textKind, textBetween(selectionStart, selectionEnd));
+    narrowLineEnds(shown);
+    return shown;
 }
 
 std::string TextEditor::textForThisKind(std::string_view outside) const {
