@@ -82,7 +82,9 @@ inline std::size_t characterEnd(const std::string& text, std::size_t p, int& col
         column += std::max(platform::charWidth(c.cp), 1);
     std::size_t q = p + static_cast<std::size_t>(c.length);
     if (isLineEndByte(text[p])) return q;
-    while (isMarkAt(text, q)) q += static_cast<std::size_t>(codePointAt(text, q).length);
+    // At most 30 marks go with a character; a further one starts a character of its own.
+    for (int marks = 0; marks < 30 && isMarkAt(text, q); ++marks)
+        q += static_cast<std::size_t>(codePointAt(text, q).length);
     return q;
 }
 inline int columnInUtf8(const std::string& text, std::size_t from, std::size_t to) {

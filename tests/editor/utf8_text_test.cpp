@@ -27,8 +27,8 @@ const std::string wide = "中";
 
 // A bare editor holding text as loaded, so setTextLength decides its kind.
 struct Loaded {
-    explicit Loaded(std::string_view text)
-        : e(platform::Rect(0, 0, 40, 10), nullptr, nullptr, nullptr, 8192) {
+    explicit Loaded(std::string_view text, std::uint16_t bufferSize = 8192)
+        : e(platform::Rect(0, 0, 40, 10), nullptr, nullptr, nullptr, bufferSize) {
         load(text);
     }
     void load(std::string_view text) {
@@ -180,6 +180,42 @@ TEST(Utf8Text, BackspaceAndDeleteTakeWholeCharactersWithTheirMarks) {
         EXPECT_EQ(textOf(t.e), c.after) << c.name;
         EXPECT_EQ(t.e.cursorOffset, c.cursorAfter) << c.name;
         EXPECT_TRUE(checkInvariants(t.e, false)) << c.name;
+    }
+}
+
+TEST(Utf8Text, ACharacterTakesAtMostThirtyMarks) {
+    Utf8LocaleGuard locale(true);
+    const auto marks = [](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += acute;
+        return s;
+    };
+    // A line of 20,000 marks and no base: 645 characters of 31 marks, then one of 5.
+    const std::string line = marks(20000);
+    const auto end = static_cast<std::uint16_t>(line.size());
+    const std::vector<EditCase> cases = {
+        {"Backspace after a base and 40 marks", "e" + marks(40), 81, cmdBackspace, "e" + marks(30),
+         61},
+        {"Delete before a base and 40 marks", "e" + marks(40), 0, cmdDeleteChar, marks(10), 0},
+        {"Backspace at the end of 20,000 marks", line, end, cmdBackspace, marks(19995),
+         static_cast<std::uint16_t>(end - 10)},
+        {"Delete at the start of 20,000 marks", line, 0, cmdDeleteChar, marks(19969), 0},
+    };
+    for (const EditCase& c : cases) {
+        Loaded t(c.text, 0xFFF0);
+        t.e.setSelection(c.cursor, c.cursor, false);
+        t.command(c.command);
+        EXPECT_EQ(textOf(t.e), c.after) << c.name;
+        EXPECT_EQ(t.e.cursorOffset, c.cursorAfter) << c.name;
+        EXPECT_TRUE(checkInvariants(t.e, false)) << c.name;
+    }
+    // Left from the end of the long line stops after each character of at most 31 marks.
+    Loaded t(line, 0xFFF0);
+    t.e.setSelection(end, end, false);
+    for (const int bytes : {10, 62, 62}) {
+        const std::uint16_t before = t.e.cursorOffset;
+        t.command(cmdCursorLeft);
+        EXPECT_EQ(before - t.e.cursorOffset, bytes);
     }
 }
 

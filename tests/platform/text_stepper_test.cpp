@@ -43,6 +43,11 @@ TEST(TextStepper, EachKindStepsTheSameBytesByItsOwnCharacters) {
         std::vector<std::size_t> stops;
     };
     const std::string acute = "\xCC\x81";
+    const auto marks = [&](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += acute;
+        return s;
+    };
     const Case cases[] = {
         {"a byte text: every byte", "a\xC3\xA9" + acute, TextKind::bytes, {0, 1, 2, 3, 4, 5}},
         {"UTF-8: sequences with their marks",
@@ -58,6 +63,14 @@ TEST(TextStepper, EachKindStepsTheSameBytesByItsOwnCharacters) {
          TextKind::utf8,
          {0, 1, 3, 4, 8}},
         {"UTF-8: a tab takes marks like any character", "\t" + acute, TextKind::utf8, {0, 3}},
+        {"UTF-8: a character takes 30 marks, further ones are characters of 31",
+         "a" + marks(70),
+         TextKind::utf8,
+         {0, 61, 123, 141}},
+        {"UTF-8: marks after a line end make characters of 31",
+         "\n" + marks(65),
+         TextKind::utf8,
+         {0, 1, 63, 125, 131}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -72,6 +85,21 @@ TEST(TextStepper, EachKindStepsTheSameBytesByItsOwnCharacters) {
             EXPECT_EQ(backward(split), c.stops) << "cut at " << cut;
         }
     }
+}
+
+TEST(TextStepper, ALineOfTwentyThousandMarksStepsInCharactersOfThirtyOne) {
+    std::string line;
+    for (int i = 0; i < 20000; ++i) line += "\xCC\x81";
+    const auto t = stepThrough(TextKind::utf8, line);
+    // 20,000 marks are 645 characters of 31 and one of 5, the same both ways.
+    const std::vector<std::size_t> stops = forward(t);
+    ASSERT_EQ(stops.size(), 647u);
+    for (std::size_t i = 1; i + 1 < stops.size(); ++i) ASSERT_EQ(stops[i] - stops[i - 1], 62u);
+    EXPECT_EQ(stops.back() - stops[stops.size() - 2], 10u);
+    EXPECT_EQ(backward(t), stops);
+    EXPECT_EQ(t.prev(line.size() - 2), line.size() - 10);  // inside the last character
+    EXPECT_TRUE(t.startsChar(62));
+    EXPECT_FALSE(t.startsChar(60));
 }
 
 TEST(TextStepper, UnitsShowTheirGlyphsInTheirCells) {

@@ -23,6 +23,10 @@ namespace platform {
 
 enum class TextKind : std::uint8_t { bytes, utf8 };
 
+// The most combining marks a character takes with it, as in Unicode's stream-safe text format
+// (UAX #15): a text of nothing but marks still steps in short characters.
+inline constexpr int maxMarks = 30;
+
 // The bytes that mean the same in every text: the tab and the two line ends.
 inline constexpr std::uint8_t asciiTab = 9;
 inline constexpr std::uint8_t asciiLf = 10;
@@ -109,8 +113,7 @@ public:
         return one;  // a stray continuation byte
     }
 
-    // The character at `pos` (< size()); inside a character (behind its first unit) the rest
-    // of it, so that `end` is always the first character start after pos.
+    // The character that starts at `pos` (< size()).
     TextChar charAt(std::size_t pos) const {
         const std::uint8_t b = bytes_.at(pos);
         if (kind_ == TextKind::bytes) return {{b, 1, b >= 0x80}, pos + 1};
@@ -119,11 +122,11 @@ public:
             return {{b, 1, false}, pos + 1};
         return composedAt(pos);
     }
-    // The first character start after `pos` (pos itself at the end).
+    // The start of the character after the one at `pos` (pos itself at the end).
     std::size_t next(std::size_t pos) const {
         return pos >= bytes_.size() ? bytes_.size() : charAt(pos).end;
     }
-    // The last character start before `pos` (0 at the start).
+    // The start of the character that holds the byte before `pos` (0 at the start).
     std::size_t prev(std::size_t pos) const {
         if (pos == 0) return 0;
         // A byte of a byte text, or ASCII, is a character's start of its own.
@@ -141,13 +144,18 @@ private:
         const TextUnit base = unitAt(pos);
         std::size_t end = pos + base.length;
         if (base.isLineEnd()) return {base, end};
-        while (end < bytes_.size() && isMarkAt(end)) end += unitAt(end).length;
+        for (int marks = 0; marks < maxMarks && end < bytes_.size() && isMarkAt(end); ++marks)
+            end += unitAt(end).length;
         return {base, end};
     }
     [[gnu::noinline]] std::size_t composedStart(std::size_t pos) const {
         std::size_t q = unitBefore(pos);
-        // Back over the marks to the character they belong to.
-        while (!followsLineEnd(q) && isMarkAt(q)) q = unitBefore(q);
+        // Back over the marks to the first unit of their run, which takes the first maxMarks
+        // of them; each further maxMarks + 1 make a character of their own.
+        std::size_t units = 1;
+        for (; !followsLineEnd(q) && isMarkAt(q); ++units) q = unitBefore(q);
+        for (std::size_t skip = (units - 1) / (maxMarks + 1) * (maxMarks + 1); skip > 0; --skip)
+            q += unitAt(q).length;
         return q;
     }
     bool isContinuation(std::size_t pos) const { return (bytes_.at(pos) & 0xC0) == 0x80; }
