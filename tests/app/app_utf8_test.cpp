@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../support/file_helpers.h"
+#include "../support/temp_dir.h"
 #include "../support/utf8_locale.h"
 #include "app/editor_application.h"
 #include "editor/search_state.h"
@@ -39,18 +40,15 @@ struct Utf8App : ::testing::Test {
     test_support::Utf8LocaleGuard locale{true};
     HeadlessBackend term{{80, 25}};
     std::unique_ptr<app::EditorApplication> app;
-    fs::path dir;
+    test_support::TempDir temp;
+    fs::path dir = temp.path();
 
     void SetUp() override {
-        char tmpl[] = "/tmp/lorapad-utf8-XXXXXX";
-        dir = mkdtemp(tmpl);
+        ASSERT_FALSE(dir.empty());
         editor::editorFlags = editor::initialEditorFlags;
         app = std::make_unique<app::EditorApplication>(term);
     }
-    void TearDown() override {
-        app.reset();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { app.reset(); }
     editor::DocumentEditor* open(const std::string& name, const std::string& bytes) {
         writeFile(dir / name, bytes);
         term.keys("F3").type((dir / name).string()).keys("Enter");
