@@ -39,6 +39,7 @@ struct Pty {
         o.outputFd = slave;
         o.termName = term;
         o.handleSignals = false;
+        o.textKind = TextKind::utf8;
         backend = createTerminalBackend(o);
     }
     ~Pty() {

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "platform/format.h"
-#include "platform/utf8.h"
+#include "platform/text_stepper.h"
 
 namespace app {
 namespace {
@@ -73,7 +73,7 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& args) {
             next = position(arg);
             if (!next)  // shown, never sent raw to the terminal
                 return usageError("unknown option '" +
-                                  platform::escapeControls(arg, platform::utf8Locale()) + "'");
+                                  platform::escapeControls(arg, platform::localeKind()) + "'");
             placedBy = arg;
             continue;
         }

@@ -19,7 +19,7 @@
 #include "platform/format.h"
 #include "platform/memory.h"
 #include "platform/message_box.h"
-#include "platform/utf8.h"
+#include "platform/text_stepper.h"
 
 namespace app {
 namespace {
@@ -309,14 +309,14 @@ void EditorApplication::writeRecoveryFiles(std::vector<std::string>& report) {
         editor::DocumentEditor* ed = ew->documentEditor;
         if (!ed->modified || ed->isClipboard()) continue;
         // Names go to the terminal outside the screen: none of their bytes may act on it.
-        const bool utf8 = platform::utf8Locale();
+        const platform::TextKind locale = platform::localeKind();
         const std::string what = ed->fileName.empty()
                                      ? std::string("untitled text")
-                                     : platform::escapeControls(ed->fileName, utf8);
+                                     : platform::escapeControls(ed->fileName, locale);
         std::string where;
         if (ed->writeRecoveryFile(where))
             report.push_back("lorapad: " + what + " saved in " +
-                             platform::escapeControls(where, utf8));
+                             platform::escapeControls(where, locale));
         else
             report.push_back("lorapad: " + what + " could not be saved");
     }

@@ -13,13 +13,13 @@
 #include "app/standard_input.h"
 #include "platform/format.h"
 #include "platform/terminal_backend.h"
-#include "platform/utf8.h"
+#include "platform/text_stepper.h"
 
 namespace {
 
 // One line on standard error, with whatever came from outside shown escaped.
-int refuse(const std::string& message, int status, bool utf8) {
-    std::fprintf(stderr, "%s\n", platform::escapeControls(message, utf8).c_str());
+int refuse(const std::string& message, int status, platform::TextKind locale) {
+    std::fprintf(stderr, "%s\n", platform::escapeControls(message, locale).c_str());
     return status;
 }
 
@@ -27,8 +27,8 @@ int refuse(const std::string& message, int status, bool utf8) {
 
 int main(int argc, char** argv) {
     // Everything the command line answers by itself is done before the terminal is touched,
-    // in the user's locale.
-    const bool utf8 = platform::takeLocaleFromEnvironment();
+    // in the user's locale, which is taken once, here.
+    const platform::TextKind locale = platform::takeLocaleFromEnvironment();
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     app::CommandLine line = app::parseCommandLine(args);
     switch (line.action) {
@@ -49,22 +49,24 @@ int main(int argc, char** argv) {
             return refuse(
                 "lorapad: '-' reads a text from standard input, which is a terminal "
                 "here: give it a pipe or a file",
-                app::usageErrorStatus, utf8);
+                app::usageErrorStatus, locale);
         input = app::readInputText(STDIN_FILENO);
         if (input.error != 0)
             return refuse(
                 std::string("lorapad: cannot read standard input: ") + std::strerror(input.error),
-                1, utf8);
+                1, locale);
     }
     if (!platform::useControllingTerminal())
         return refuse(
             "lorapad: no terminal to run on: standard input or output is not a "
             "terminal, and there is no controlling terminal",
-            1, utf8);
+            1, locale);
 
     std::fputs("lorapad " LORAPAD_VERSION " - a text editor for the terminal\n", stdout);
     std::fflush(stdout);
-    std::unique_ptr<platform::Backend> backend = platform::createTerminalBackend();
+    platform::TerminalOptions terminal;
+    terminal.textKind = locale;
+    std::unique_ptr<platform::Backend> backend = platform::createTerminalBackend(terminal);
     if (!backend) return 1;  // it said why
     {
         app::EditorApplication application(*backend);

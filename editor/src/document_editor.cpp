@@ -9,8 +9,9 @@
 #include "editor/document_editor.h"
 #include "editor/file_names.h"
 #include "editor/file_system.h"
+#include "editor/line_ends.h"
 #include "platform/memory.h"
-#include "platform/utf8.h"
+#include "platform/text_stepper.h"
 
 namespace editor {
 
@@ -138,12 +139,6 @@ bool atEnd(FileSystem& fs, int fd) {
     }
 }
 
-// Unix line ends: line feeds and no carriage return at all.
-bool hasUnixLineEnds(const std::uint8_t* text, std::uint16_t length) {
-    return countCarriageReturns(text, length) == 0 &&
-           std::find(text, text + length, std::uint8_t{10}) != text + length;
-}
-
 }  // namespace
 
 bool DocumentEditor::loadFile() {
@@ -191,7 +186,7 @@ bool DocumentEditor::loadFile() {
 bool DocumentEditor::takeText(std::uint16_t length, bool widen) {
     const std::uint8_t* text = buffer + bufferSize - length;
     const std::uint16_t crs = countCarriageReturns(text, length);
-    const auto lfs = static_cast<std::uint16_t>(std::count(text, text + length, std::uint8_t{10}));
+    const auto lfs = static_cast<std::uint16_t>(std::count(text, text + length, platform::asciiLf));
     bool fits = true;
     if (widen && lfs > 0) {
         // Each LF widened to CR LF in place, from the back.
@@ -199,18 +194,11 @@ bool DocumentEditor::takeText(std::uint16_t length, bool widen) {
         textLength = length;  // so the resize keeps the text at the buffer's end
         fits = widened <= maxTextLength && setBufferSize(static_cast<std::uint16_t>(widened));
         if (fits) {
-            // The text goes to the front of its widened room first, so the writes from the
-            // back never overtake the reads.
+            // The text goes to the front of its widened room first.
             std::uint8_t* end = buffer + bufferSize;
             std::uint8_t* room = end - widened;
             std::memmove(room, end - length, length);
-            const std::uint8_t* from = room;
-            std::uint8_t* to = end;
-            for (const std::uint8_t* p = room + length; p > from;) {
-                std::uint8_t c = *--p;
-                *--to = c;
-                if (c == 10) *--to = 13;
-            }
+            widenLineEnds(room, length, end);
             length = static_cast<std::uint16_t>(widened);
         }
     }
@@ -245,6 +233,8 @@ bool DocumentEditor::loadUnsavedText(std::string_view bytes) {
     return true;
 }
 
-bool DocumentEditor::newTextLineEnds() { return platform::utf8Locale(); }
+bool DocumentEditor::newTextLineEnds() {
+    return platform::localeKind() == platform::TextKind::utf8;
+}
 
 }  // namespace editor

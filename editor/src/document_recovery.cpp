@@ -7,7 +7,7 @@
 #include "editor/document_editor.h"
 #include "editor/editor_prompt.h"
 #include "editor/recovery_store.h"
-#include "platform/utf8.h"
+#include "platform/text_stepper.h"
 
 namespace editor {
 
@@ -36,7 +36,7 @@ void DocumentEditor::keepRecoveryCopy(std::uint64_t now) {
         return;
     }
     const RecoveryText text{fileName, std::string(bytes.begin(), bytes.end()), unixLineEnds,
-                            utf8Text, diskStamp};
+                            textKind, diskStamp};
     switch (store->write(recoveryCopy, text)) {
         case RecoveryStore::Result::written: recoverySchedule.written(); break;
         case RecoveryStore::Result::refused: recoverySchedule.refused(); break;
@@ -63,7 +63,8 @@ bool DocumentEditor::restoreText(const RecoveryText& text) {
     std::memcpy(buffer + bufferSize - n, text.bytes.data(), n);
     if (!takeText(static_cast<std::uint16_t>(n), text.unixLineEnds)) return false;
     // The kind the text had, not one guessed again from its bytes.
-    utf8Text = text.utf8Text && platform::utf8Locale();
+    textKind = platform::localeKind() == platform::TextKind::utf8 ? text.textKind
+                                                                  : platform::TextKind::bytes;
     diskStamp = text.diskStamp;
     cleanDigest.reset();
     modified = true;

@@ -13,11 +13,12 @@
 #include "editor/document_editor.h"
 #include "editor/file_names.h"
 #include "editor/file_system.h"
+#include "editor/line_ends.h"
 #include "editor/search_state.h"
 #include "file_writing.h"
 #include "platform/file_list.h"
 #include "platform/group.h"
-#include "platform/utf8.h"
+#include "platform/text_width.h"
 
 namespace editor {
 namespace {
@@ -138,16 +139,9 @@ Written writeInPlace(const Directory& dir, const std::string& name,
 }  // namespace
 
 std::vector<std::uint8_t> DocumentEditor::savedBytes() const {
-    std::vector<std::uint8_t> out;
-    out.reserve(textLength);
-    for (std::uint16_t p = 0; p < textLength; ++p) {
-        std::uint8_t c = charAt(p);
-        // A Unix text keeps LF alone on disk; a lone CR is written as it stands.
-        if (unixLineEnds && c == 13 && p + 1 < textLength &&
-            charAt(static_cast<std::uint16_t>(p + 1)) == 10)
-            continue;
-        out.push_back(c);
-    }
+    std::vector<std::uint8_t> out(buffer, buffer + cursorOffset);
+    out.insert(out.end(), buffer + cursorOffset + gapLength, buffer + gapLength + textLength);
+    if (unixLineEnds) narrowLineEnds(out);
     return out;
 }
 
@@ -268,21 +262,10 @@ bool DocumentEditor::writeRecoveryFile(std::string& where) {
 std::string recoveryFileName(std::string_view base, bool numbered, int k) {
     const std::string suffix =
         numbered ? std::to_string(k) + ".SAV" : (k == 0 ? ".SAV" : ".SAV." + std::to_string(k));
-    std::string stem(base.substr(0, maxComponentLength - suffix.size()));
-    if (stem.size() < base.size() && platform::utf8Locale()) {
-        // Cut at a character boundary: a sequence cut short would show as stray bytes.
-        std::size_t lead = stem.size();
-        while (lead > 0 && stem.size() - lead < 4 &&
-               (static_cast<unsigned char>(stem[lead - 1]) & 0xC0) == 0x80)
-            --lead;
-        if (lead > 0 && static_cast<unsigned char>(stem[lead - 1]) >= 0xC0) {
-            const platform::Utf8Char c =
-                platform::decodeUtf8(std::string_view(stem).substr(lead - 1));
-            if (c.length == 0 || lead - 1 + static_cast<std::size_t>(c.length) > stem.size())
-                stem.resize(lead - 1);
-        }
-    }
-    return stem + suffix;
+    // Cut between code points: a sequence cut short would show as stray bytes.
+    const std::string_view stem = base.substr(
+        0, platform::fitBytes(platform::localeKind(), base, maxComponentLength - suffix.size()));
+    return std::string(stem) + suffix;
 }
 
 }  // namespace editor

@@ -103,7 +103,7 @@ std::string encodeRecoveryText(const RecoveryText& text) {
     std::string out(magic);
     out += "name " + std::to_string(text.fileName.size()) + "\n" + text.fileName + "\n";
     out += std::string("unix ") + (text.unixLineEnds ? "1" : "0") + "\n";
-    out += std::string("utf8 ") + (text.utf8Text ? "1" : "0") + "\n";
+    out += std::string("utf8 ") + (text.textKind == platform::TextKind::utf8 ? "1" : "0") + "\n";
     out += "stamp";
     if (const auto& s = text.diskStamp) {
         for (long long v : {static_cast<long long>(s->device), static_cast<long long>(s->inode),
@@ -128,7 +128,7 @@ std::optional<RecoveryText> decodeRecoveryText(std::string_view bytes) {
     text.fileName = in.bytes(nameLength);
     in.literal("\n");
     text.unixLineEnds = in.flag("unix ");
-    text.utf8Text = in.flag("utf8 ");
+    text.textKind = in.flag("utf8 ") ? platform::TextKind::utf8 : platform::TextKind::bytes;
     in.literal("stamp ");
     if (in.ok && in.rest.substr(0, 4) == "none") {
         in.literal("none");

@@ -8,7 +8,7 @@
 #include "editor/editor_dialogs.h"
 #include "editor/search_state.h"
 #include "editor/text_editor.h"
-#include "platform/cp437.h"
+#include "platform/text_stepper.h"
 #include "platform/utf8.h"
 
 namespace editor {
@@ -43,23 +43,6 @@ private:
     std::size_t length_;
     const std::uint8_t* data_ = nullptr;
 };
-
-// The code-page-437 bytes of a UTF-8 search text; false when a character has none.
-bool mapToCodePage(std::string_view utf8, std::string& out) {
-    for (std::size_t i = 0; i < utf8.size();) {
-        const platform::Utf8Char c = platform::decodeUtf8(utf8.substr(i));
-        if (c.length == 0) return false;
-        if (c.cp < 0x80) {
-            out += static_cast<char>(c.cp);
-        } else if (auto b = platform::unicodeToCp437(c.cp)) {
-            out += static_cast<char>(*b);
-        } else {
-            return false;
-        }
-        i += static_cast<std::size_t>(c.length);
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -118,95 +101,79 @@ std::uint16_t scanIgnoreCase(const std::uint8_t* block, std::uint16_t length,
 }
 
 bool TextEditor::search(std::string_view text, std::uint16_t searchOptions) {
-    if (utf8Text) return searchUtf8(text, searchOptions);
-    // In a UTF-8 locale the search text is UTF-8; a byte text holds code-page-437 bytes.
-    std::string mapped;
-    if (platform::utf8Locale()) {
-        if (!mapToCodePage(text, mapped)) return false;
-        text = mapped;
-    }
-    const std::size_t n = text.size();
-    // A word has at least one character, so an empty text is never a whole word.
-    if (n == 0 && (searchOptions & flagWholeWordsOnly)) return false;
-    std::uint16_t start = cursorOffset;
-    std::uint16_t m = 0;
-    for (;;) {
-        const std::uint8_t* block = buffer + bufferIndex(start);
-        const auto length = static_cast<std::uint16_t>(textLength - start);
-        const std::uint16_t found = (searchOptions & flagCaseSensitive)
-                                        ? scanCaseSensitive(block, length, text)
-                                        : scanIgnoreCase(block, length, text);
-        if (found == noMatch) return false;
-        m = static_cast<std::uint16_t>(start + found);
-        if (!(searchOptions & flagWholeWordsOnly)) break;
-        const std::size_t end = m + n;
-        const bool wordBefore =
-            m != 0 && isWordCharacter(charAt(static_cast<std::uint16_t>(m - 1)));
-        const bool wordAfter =
-            end != textLength && isWordCharacter(charAt(static_cast<std::uint16_t>(end)));
-        if (!wordBefore && !wordAfter) break;
-        // One place on, so that overlapping candidates are not missed.
-        start = static_cast<std::uint16_t>(m + 1);
-    }
-    showSelection(m, static_cast<std::uint16_t>(m + n));
-    return true;
-}
-
-std::uint16_t TextEditor::matchAt(std::uint16_t p, std::u32string_view folded) const {
-    for (char32_t want : folded) {
-        if (p >= textLength) return noMatch;
-        const platform::Utf8Char c = decodeAt(p);
-        if (c.length == 0 || platform::foldCase(c.cp) != want) return noMatch;
-        p = static_cast<std::uint16_t>(p + c.length);
-    }
-    return p;
-}
-
-bool TextEditor::searchUtf8(std::string_view text, std::uint16_t searchOptions) {
     const bool caseSensitive = (searchOptions & flagCaseSensitive) != 0;
     const bool wholeWords = (searchOptions & flagWholeWordsOnly) != 0;
-    if (text.empty()) {
-        // As in a byte text: only the scan without case finds the empty text, at the cursor.
+    // The search text is of the locale's kind; one with a character this text cannot hold (no
+    // code-page-437 byte, a stray byte) is found nowhere.
+    std::string needle;
+    if (!platform::convertText(text, platform::localeKind(), textKind, needle)) return false;
+    if (needle.empty()) {
+        // Only the search without case finds the empty text, at the cursor; it is no word.
         if (caseSensitive || wholeWords) return false;
         showSelection(cursorOffset, cursorOffset);
         return true;
     }
-    if (!platform::isWellFormedUtf8(text)) return false;
+    // Without case a byte text folds a to z only, as designed; a UTF-8 text every letter.
+    const bool foldCodePoints = !caseSensitive && textKind == platform::TextKind::utf8;
     std::u32string folded;
-    for (std::size_t i = 0; i < text.size();) {
-        const platform::Utf8Char c = platform::decodeUtf8(text.substr(i));
-        folded += platform::foldCase(c.cp);
-        i += static_cast<std::size_t>(c.length);
-    }
-    std::uint16_t start = cursorOffset;
-    for (;;) {
-        std::uint16_t m = start;
-        std::uint16_t end = noMatch;
-        if (caseSensitive) {
-            const std::uint16_t found = scanCaseSensitive(
-                buffer + bufferIndex(start), static_cast<std::uint16_t>(textLength - start), text);
-            if (found == noMatch) return false;
-            m = static_cast<std::uint16_t>(start + found);
-            end = static_cast<std::uint16_t>(m + text.size());
-        } else {
-            for (; m < textLength; ++m) {
-                if ((charAt(m) & 0xC0) == 0x80) continue;
-                end = matchAt(m, folded);
-                if (end != noMatch) break;
-            }
-            if (end == noMatch) return false;
+    if (foldCodePoints) {
+        const auto units = platform::stepThrough(textKind, needle);
+        for (std::size_t i = 0; i < needle.size();) {
+            const platform::TextUnit u = units.unitAt(i);
+            folded += platform::foldCase(u.cp);
+            i += u.length;
         }
+    }
+    const auto chars = this->chars();
+    for (std::uint16_t start = cursorOffset;;) {
+        std::uint16_t m = noMatch;
+        std::uint16_t end = noMatch;
+        if (foldCodePoints) {
+            m = findFolded(start, folded, end);
+        } else {
+            const std::uint8_t* block = buffer + bufferIndex(start);
+            const auto length = static_cast<std::uint16_t>(textLength - start);
+            const std::uint16_t found = caseSensitive ? scanCaseSensitive(block, length, needle)
+                                                      : scanIgnoreCase(block, length, needle);
+            if (found != noMatch) {
+                m = static_cast<std::uint16_t>(start + found);
+                end = static_cast<std::uint16_t>(m + needle.size());
+            }
+        }
+        if (m == noMatch) return false;
         // Whole characters: no mark of the character before at the start, none left behind.
-        const bool cutBefore = m != 0 && nextChar(prevChar(m)) != m;
-        const bool cutAfter = end != textLength && prevChar(nextChar(end)) != end;
-        const bool wordBefore = m != 0 && isWordAt(prevChar(m));
-        const bool wordAfter = end != textLength && isWordAt(end);
-        if (!cutBefore && !cutAfter && (!wholeWords || (!wordBefore && !wordAfter))) {
+        const bool whole = chars.startsChar(m) && chars.startsChar(end);
+        const bool word =
+            !wholeWords || ((m == 0 || !isWordAt(static_cast<std::uint16_t>(chars.prev(m)))) &&
+                            (end == textLength || !isWordAt(end)));
+        if (whole && word) {
             showSelection(m, end);
             return true;
         }
+        // One place on, so that overlapping candidates are not missed.
         start = static_cast<std::uint16_t>(m + 1);
     }
+}
+
+std::uint16_t TextEditor::matchAt(std::uint16_t p, std::u32string_view folded) const {
+    const auto units = chars();
+    for (char32_t want : folded) {
+        if (p >= textLength) return noMatch;
+        const platform::TextUnit u = units.unitAt(p);
+        if (u.byte || platform::foldCase(u.cp) != want) return noMatch;
+        p = static_cast<std::uint16_t>(p + u.length);
+    }
+    return p;
+}
+
+std::uint16_t TextEditor::findFolded(std::uint16_t start, std::u32string_view folded,
+                                     std::uint16_t& end) const {
+    for (std::uint16_t m = start; m < textLength; ++m) {
+        if ((charAt(m) & 0xC0) == 0x80) continue;  // inside a sequence
+        end = matchAt(m, folded);
+        if (end != noMatch) return m;
+    }
+    return noMatch;
 }
 
 void TextEditor::searchAndReplace() {

@@ -3,7 +3,6 @@
 
 #include "editor/position_indicator.h"
 #include "editor/text_editor.h"
-#include "platform/utf8.h"
 
 namespace editor {
 
@@ -19,26 +18,6 @@ void addMark(platform::Cell& cell, char32_t mark) {
             return;
         }
     }
-}
-
-// What a character that may not be sent to a terminal shows as.
-constexpr char32_t standIn = 0xFFFD;
-
-// Fills a row from the text's four stretches: before the selection, the selection before and
-// after the gap, and the rest. run(base, end, attr) walks the text up to end, at base (the
-// buffer itself before the gap, shifted by the gap behind it); true when the row is complete.
-template <class Run>
-void formatStretches(const TextEditor& e, Run& run, platform::Cell* cells, int& column, int limit,
-                     std::uint16_t colours) {
-    const std::uint8_t normal = colours & 0xFF;
-    const std::uint8_t selected = colours >> 8;
-    const std::uint8_t* before = e.buffer;
-    const std::uint8_t* after = e.buffer + e.gapLength;
-    if (run(before, e.selectionStart, normal)) return;
-    if (run(before, e.cursorOffset, selected)) return;
-    if (run(after, e.selectionEnd, selected)) return;
-    if (run(after, e.textLength, normal)) return;
-    for (; column < limit; ++column) cells[column] = {' ', normal};
 }
 
 }  // namespace
@@ -143,99 +122,43 @@ void TextEditor::drawRows(int row, int count, std::uint16_t start, int edges) {
 
 void TextEditor::formatRow(platform::Cell* cells, std::uint16_t start, int limit,
                            std::uint16_t colours) const {
-    if (utf8Text) {
-        formatRowUtf8(cells, start, limit, colours);
-        return;
+    const std::uint8_t normal = colours & 0xFF;
+    const std::uint8_t selected = colours >> 8;
+    const auto text = chars();
+    int column = 0;
+    // The row ends at the first character that finds no room.
+    for (std::size_t p = start; p < textLength && column < limit;) {
+        const std::uint8_t attr = p >= selectionStart && p < selectionEnd ? selected : normal;
+        const platform::TextChar c = text.charAt(p);
+        const platform::TextUnit& base = c.base;
+        if (base.cp == platform::asciiCr) {
+            for (; column < limit; ++column) cells[column] = {' ', attr};
+            return;
+        }
+        // The cell its marks go to: its own, the last of a tab's; none for a wide character
+        // cut by the edge, which shows as a blank.
+        platform::Cell* marksTo = nullptr;
+        const int cellCount = columnAfter(base, column) - column;
+        if (base.cp == platform::asciiTab) {
+            for (int k = 0; k < cellCount; ++k) cells[column++] = {' ', attr};
+            marksTo = &cells[column - 1];
+        } else if (cellCount == 2 && column + 1 >= limit) {
+            cells[column++] = {' ', attr};
+        } else {
+            marksTo = &cells[column];
+            cells[column++] = {platform::unitGlyph(base), attr};
+            if (cellCount == 2) cells[column++] = {platform::wideTail, attr};
+        }
+        // A mark standing alone is its own first mark.
+        std::size_t q = base.isMark() ? p : p + base.length;
+        p = c.end;
+        while (marksTo != nullptr && q < p) {
+            const platform::TextUnit mark = text.unitAt(q);
+            addMark(*marksTo, mark.cp);
+            q += mark.length;
+        }
     }
-    int column = 0;
-    std::uint16_t p = start;
-
-    // Walks the text from p up to end at base (the buffer itself before the gap, shifted by
-    // the gap behind it). True when the row is complete.
-    auto run = [&](const std::uint8_t* base, std::uint16_t end, std::uint8_t attr) {
-        for (; p < end; ++p) {
-            std::uint8_t c = base[p];
-            if (c == 13) {
-                for (; column < limit; ++column) cells[column] = {' ', attr};
-                return true;
-            }
-            if (c == 9) {
-                do cells[column++] = {' ', attr};
-                while (column & 7);
-            } else {
-                cells[column++] = platform::byteCell(c, attr);
-            }
-            if (static_cast<unsigned>(column) >= static_cast<unsigned>(limit)) return true;
-        }
-        return false;
-    };
-
-    formatStretches(*this, run, cells, column, limit, colours);
-}
-
-void TextEditor::formatRowUtf8(platform::Cell* cells, std::uint16_t start, int limit,
-                               std::uint16_t colours) const {
-    int column = 0;
-    // The cell the next combining mark joins: -1 none (the mark stands alone), -2 a character
-    // cut at the edge (the mark is not shown).
-    int marksTo = -1;
-    std::uint16_t p = start;
-
-    // As formatRow's: true when the row is complete. The row ends at the first character
-    // that finds no room, so the marks of the last one shown still join it.
-    auto run = [&](const std::uint8_t* base, std::uint16_t end, std::uint8_t attr) {
-        while (p < end) {
-            const std::uint8_t c = base[p];
-            if (c < 0x80) {
-                if (column >= limit) return true;
-                if (c == 13) {
-                    for (; column < limit; ++column) cells[column] = {' ', attr};
-                    return true;
-                }
-                if (c == 9) {
-                    do cells[column++] = {' ', attr};
-                    while (column & 7);
-                } else {
-                    cells[column++] = platform::byteCell(c, attr);
-                }
-                marksTo = c == 10 ? -1 : column - 1;
-                ++p;
-                continue;
-            }
-            const platform::Utf8Char u = platform::decodeUtf8(std::string_view(
-                reinterpret_cast<const char*>(base + p), static_cast<std::size_t>(end - p)));
-            const int w = u.length == 0 ? 1 : platform::charWidth(u.cp);
-            if (w == 0 && marksTo != -1) {
-                if (marksTo >= 0) addMark(cells[marksTo], u.cp);
-                p = static_cast<std::uint16_t>(p + u.length);
-                continue;
-            }
-            if (column >= limit) return true;
-            if (u.length == 0) {
-                cells[column++] = platform::byteCell(c, attr);
-                marksTo = column - 1;
-                ++p;
-                continue;
-            }
-            if (w == 0) {
-                cells[column] = {' ', attr};
-                addMark(cells[column++], u.cp);
-            } else if (w == 2 && column + 1 >= limit) {
-                cells[column++] = {' ', attr};
-                marksTo = -2;
-                p = static_cast<std::uint16_t>(p + u.length);
-                continue;
-            } else {
-                cells[column++] = {platform::isPrintable(u.cp) ? u.cp : standIn, attr};
-                if (w == 2) cells[column++] = {platform::wideTail, attr};
-            }
-            marksTo = column - (w == 2 ? 2 : 1);
-            p = static_cast<std::uint16_t>(p + u.length);
-        }
-        return false;
-    };
-
-    formatStretches(*this, run, cells, column, limit, colours);
+    for (; column < limit; ++column) cells[column] = {' ', normal};
 }
 
 void TextEditor::scrollTo(int x, int y) {

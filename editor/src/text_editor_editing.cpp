@@ -4,6 +4,7 @@
 
 #include "editor/commands.h"
 #include "editor/document_editor.h"
+#include "editor/line_ends.h"
 #include "editor/text_editor.h"
 #include "platform/program.h"
 
@@ -97,7 +98,7 @@ bool TextEditor::replaceSelection(const std::uint8_t* const* source, std::uint16
 }
 
 bool TextEditor::insertFromEditor(TextEditor& other) {
-    if (other.utf8Text != utf8Text)
+    if (other.textKind != textKind)
         return insertText(other.textForKindOf(*this, other.selectionStart, other.selectionEnd),
                           isClipboard());
     return replaceSelection(&other.buffer, other.bufferIndex(other.selectionStart),
@@ -119,18 +120,7 @@ bool TextEditor::insertText(std::string_view bytes, bool selectText) {
 bool TextEditor::insertPaste(std::string_view bytes) {
     // Line ends only ever widen, so a paste longer than the limit cannot fit.
     if (bytes.size() > maxTextLength) return failEdit(hasSelection());
-    std::string text;
-    text.reserve(bytes.size() + bytes.size() / 8);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        char c = bytes[i];
-        if (c == '\r' || c == '\n') {
-            text += "\r\n";
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-        } else {
-            text += c;
-        }
-    }
-    return insertText(textForThisKind(text), false);
+    return insertText(textForThisKind(editorLineEnds(bytes)), false);
 }
 
 void TextEditor::deleteSelection() { insertText(nullptr, 0, false); }
@@ -158,7 +148,7 @@ void TextEditor::insertLineBreak() {
     std::string indent;
     for (; p < cursorOffset; ++p) {
         std::uint8_t c = charAt(p);
-        if (c != ' ' && c != '\t') break;
+        if (c != ' ' && c != platform::asciiTab) break;
         indent += static_cast<char>(c);
     }
     // Without the line break the indentation would land in the old line.

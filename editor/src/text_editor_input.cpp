@@ -117,12 +117,13 @@ std::string TextEditor::typedText(const platform::KeyEvent& key) const {
     const std::uint8_t c = key.charCode();
     // A UTF-8 text takes the character typed; a byte without one as its glyph, so that the
     // text stays well formed.
-    if (utf8Text && ((key.unicode != 0 && platform::isPrintable(key.unicode)) || c >= 0x80)) {
+    if (textKind == platform::TextKind::utf8 &&
+        ((key.unicode != 0 && platform::isPrintable(key.unicode)) || c >= 0x80)) {
         std::string s;
         platform::appendUtf8(s, key.unicode != 0 ? key.unicode : platform::cp437ToUnicode(c));
         return s;
     }
-    if (c != 9 && c < 0x20) return {};
+    if (c != platform::asciiTab && c < 0x20) return {};
     return std::string(1, static_cast<char>(c));
 }
 

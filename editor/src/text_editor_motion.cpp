@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "editor/text_editor.h"
@@ -6,14 +7,13 @@ namespace editor {
 
 namespace {
 
-constexpr std::uint8_t cr = 13;
-constexpr std::uint8_t lf = 10;
-constexpr std::uint8_t tab = 9;
+using platform::asciiCr;
+using platform::asciiLf;
 
 // The index of the last CR in block[0 .. length-1], or -1.
 int lastCarriageReturn(const std::uint8_t* block, int length) {
     for (int i = length - 1; i >= 0; --i)
-        if (block[i] == cr) return i;
+        if (block[i] == asciiCr) return i;
     return -1;
 }
 
@@ -32,19 +32,19 @@ std::uint16_t TextEditor::lineStart(std::uint16_t p) const {
     }
     auto r = static_cast<std::uint16_t>(found + 1);
     if (r == cursorOffset || r == textLength) return r;
-    return charAt(r) == lf ? static_cast<std::uint16_t>(r + 1) : r;
+    return charAt(r) == asciiLf ? static_cast<std::uint16_t>(r + 1) : r;
 }
 
 std::uint16_t TextEditor::lineEnd(std::uint16_t p) const {
     if (p < cursorOffset) {
-        const void* hit = std::memchr(buffer + p, cr, cursorOffset - p);
+        const void* hit = std::memchr(buffer + p, asciiCr, cursorOffset - p);
         if (hit != nullptr)
             return static_cast<std::uint16_t>(static_cast<const std::uint8_t*>(hit) - buffer);
         p = cursorOffset;
     }
     if (p < textLength) {
         const std::uint8_t* after = buffer + gapLength;
-        const void* hit = std::memchr(after + p, cr, textLength - p);
+        const void* hit = std::memchr(after + p, asciiCr, textLength - p);
         if (hit != nullptr)
             return static_cast<std::uint16_t>(static_cast<const std::uint8_t*>(hit) - after);
     }
@@ -53,18 +53,18 @@ std::uint16_t TextEditor::lineEnd(std::uint16_t p) const {
 
 std::uint16_t TextEditor::nextChar(std::uint16_t p) const {
     if (p == textLength) return p;
-    if (p + 1 == textLength) return static_cast<std::uint16_t>(p + 1);
-    if (charAt(p) == cr && charAt(static_cast<std::uint16_t>(p + 1)) == lf)
+    if (charAt(p) == asciiCr && p + 1 < textLength &&
+        charAt(static_cast<std::uint16_t>(p + 1)) == asciiLf)
         return static_cast<std::uint16_t>(p + 2);
-    return utf8Text ? nextCluster(p) : static_cast<std::uint16_t>(p + 1);
+    return static_cast<std::uint16_t>(chars().next(p));
 }
 
 std::uint16_t TextEditor::prevChar(std::uint16_t p) const {
     if (p <= 1) return 0;
-    if (charAt(static_cast<std::uint16_t>(p - 2)) == cr &&
-        charAt(static_cast<std::uint16_t>(p - 1)) == lf)
+    if (charAt(static_cast<std::uint16_t>(p - 2)) == asciiCr &&
+        charAt(static_cast<std::uint16_t>(p - 1)) == asciiLf)
         return static_cast<std::uint16_t>(p - 2);
-    return utf8Text ? prevCluster(p) : static_cast<std::uint16_t>(p - 1);
+    return static_cast<std::uint16_t>(chars().prev(p));
 }
 
 std::uint16_t TextEditor::nextLine(std::uint16_t p) const { return nextChar(lineEnd(p)); }
@@ -83,31 +83,42 @@ std::uint16_t TextEditor::prevWord(std::uint16_t p) const {
     return p;
 }
 
+bool TextEditor::isWordAt(std::uint16_t p) const {
+    const platform::TextUnit u = chars().unitAt(p);
+    if (u.byte) return false;
+    return u.cp < 0x80 ? isWordCharacter(static_cast<std::uint8_t>(u.cp))
+                       : platform::isAlphanumeric(u.cp);
+}
+
 std::int16_t TextEditor::columnOf(std::uint16_t s, std::uint16_t p) const {
-    if (utf8Text) return columnOfUtf8(s, p);
-    int column = 0;
-    // Read in place: the buffer itself up to the gap, shifted by the gap from there.
-    const std::uint8_t* base = s < cursorOffset ? buffer : buffer + gapLength;
-    for (std::uint16_t q = s; q < p; ++q) {
-        if (q == cursorOffset) base = buffer + gapLength;
-        column = base[q] == tab ? (column | 7) + 1 : column + 1;
-        if (column >= maxLineCount) return maxLineCount;  // a 16-bit column saturates
-    }
-    return static_cast<std::int16_t>(column);
+    return platform::forKind(textKind, [&](auto kind) {
+        const auto text = chars(kind);
+        int column = 0;  // at most 8 cells a byte: no int overflows
+        for (std::size_t q = s; q < p;) {
+            const platform::TextChar c = text.charAt(q);
+            column = columnAfter(c.base, column);
+            q = c.end;
+        }
+        return static_cast<std::int16_t>(std::min(column, int{maxLineCount}));  // 16 bits
+    });
 }
 
 std::uint16_t TextEditor::offsetOfColumn(std::uint16_t s, std::int16_t c) const {
-    if (utf8Text) return offsetOfColumnUtf8(s, c);
-    int position = 0;
-    std::uint16_t q = s;
-    while (position < c && q < textLength) {
-        std::uint8_t ch = charAt(q);
-        if (ch == cr) break;
-        position = ch == tab ? (position | 7) + 1 : position + 1;
-        ++q;
-    }
-    if (position > c) --q;
-    return q;
+    return platform::forKind(textKind, [&](auto kind) {
+        const auto text = chars(kind);
+        int position = 0;
+        std::size_t q = s;
+        std::size_t before = s;
+        while (position < c && q < textLength) {
+            const platform::TextChar ch = text.charAt(q);
+            if (ch.base.cp == asciiCr) break;
+            before = q;
+            position = columnAfter(ch.base, position);
+            q = ch.end;
+        }
+        // In front of a tab or wide character that spans the column.
+        return static_cast<std::uint16_t>(position > c ? before : q);
+    });
 }
 
 std::uint16_t TextEditor::moveLines(std::uint16_t p, std::int16_t n) const {

@@ -6,7 +6,7 @@
 #include "editor/editor_prompt.h"
 #include "editor/text_editor.h"
 #include "platform/memory.h"
-#include "platform/utf8.h"
+#include "platform/text_stepper.h"
 
 namespace editor {
 
@@ -30,7 +30,7 @@ void unpackScreenPosition(void* info, std::int16_t& column, std::int16_t& line) 
 
 std::uint16_t countCarriageReturns(const std::uint8_t* block, std::uint16_t length) {
     if (length == 0) return 0;
-    return static_cast<std::uint16_t>(std::count(block, block + length, std::uint8_t{13}));
+    return static_cast<std::uint16_t>(std::count(block, block + length, platform::asciiCr));
 }
 
 bool isWordCharacter(std::uint8_t c) {
@@ -89,7 +89,9 @@ bool TextEditor::setBufferSize(std::uint16_t capacity) { return capacity <= buff
 void TextEditor::setTextLength(std::uint16_t length) {
     textLength = length;
     gapLength = static_cast<std::uint16_t>(bufferSize - length);
-    utf8Text = platform::utf8Locale() && (length == 0 || isUtf8Text(buffer + gapLength, length));
+    textKind = platform::textKindOf(
+        platform::localeKind(),
+        std::string_view(reinterpret_cast<const char*>(buffer) + gapLength, length));
     selectionStart = selectionEnd = cursorOffset = 0;
     cursorPosition = {0, 0};
     scrollOffset = {0, 0};
@@ -102,6 +104,19 @@ void TextEditor::setTextLength(std::uint16_t length) {
     undoInsertedCount = 0;
     modified = false;
     requestUpdate(updateView);
+}
+
+std::string TextEditor::textBetween(std::uint16_t from, std::uint16_t to) const {
+    std::string bytes;
+    bytes.reserve(to - from);
+    if (from < cursorOffset)
+        bytes.append(reinterpret_cast<const char*>(buffer) + from,
+                     std::min(to, cursorOffset) - from);
+    if (to > cursorOffset) {
+        const std::uint16_t after = std::max(from, cursorOffset);
+        bytes.append(reinterpret_cast<const char*>(buffer) + after + gapLength, to - after);
+    }
+    return bytes;
 }
 
 bool TextEditor::isClipboard() const {

@@ -41,7 +41,8 @@ std::string DirectoryTree::getText(int item, int maxLength) {
     if (item < 0 || item >= static_cast<int>(nodes_.size())) return {};
     const Node& n = nodes_[static_cast<std::size_t>(item)];
     std::string text = n.level == 0 ? "/" : branch(n) + n.name;
-    if (maxLength >= 0) text.resize(fitBytes(text, static_cast<std::size_t>(maxLength)));
+    if (maxLength >= 0)
+        text.resize(fitBytes(localeKind(), text, static_cast<std::size_t>(maxLength)));
     return text;
 }
 
@@ -56,7 +57,7 @@ void DirectoryTree::drawItemText(DrawBuffer& b, int x, int item, int indent, int
                   std::string_view(lines).substr(static_cast<std::size_t>(indent),
                                                  static_cast<std::size_t>(std::min(shown, width))),
                   color);
-    b.moveText(x + shown, n.level == 0 ? "/" : n.name, color, width - shown,
+    b.moveText(localeKind(), x + shown, n.level == 0 ? "/" : n.name, color, width - shown,
                std::max(0, indent - static_cast<int>(lines.size())));
 }
 

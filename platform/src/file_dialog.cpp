@@ -30,13 +30,14 @@ std::string FileListViewer::getText(int item, int maxLength) {
     if (item < 0 || item >= static_cast<int>(entries_.size())) return {};
     const FileEntry& e = entries_[static_cast<std::size_t>(item)];
     std::string text = e.directory ? e.name + "/" : e.name;
-    if (maxLength >= 0) text.resize(fitBytes(text, static_cast<std::size_t>(maxLength)));
+    if (maxLength >= 0)
+        text.resize(fitBytes(localeKind(), text, static_cast<std::size_t>(maxLength)));
     return text;
 }
 
 void FileListViewer::drawItemText(DrawBuffer& b, int x, int item, int indent, int width,
                                   std::uint8_t color) {
-    b.moveText(x, getText(item, -1), color, width, indent);
+    b.moveText(localeKind(), x, getText(item, -1), color, width, indent);
 }
 
 void FileListViewer::focusItem(int item) {
@@ -71,7 +72,7 @@ void FileInfoPane::draw() {
     for (int y = 0; y < size.y; ++y) {
         DrawBuffer b;
         b.moveChar(0, ' ', color, size.x);
-        if (y == 0) b.moveText(1, Frame::fitTitle(path_, size.x - 2), color);
+        if (y == 0) b.moveText(localeKind(), 1, Frame::fitTitle(path_, size.x - 2), color);
         if (y == 1)
             b.moveStr(1, detail_.substr(0, static_cast<std::size_t>(std::max(0, size.x - 2))),
                       color);

@@ -1,7 +1,5 @@
 #include "platform/format.h"
 
-#include "platform/utf8.h"
-
 namespace platform {
 
 std::string formatText(std::string_view fmt, const std::vector<FormatArg>& args) {
@@ -41,21 +39,19 @@ void appendHex(std::string& out, unsigned value) {
 
 }  // namespace
 
-std::string escapeControls(std::string_view text, bool utf8) {
+std::string escapeControls(std::string_view text, TextKind kind) {
     std::string out;
     out.reserve(text.size());
+    const auto units = stepThrough(kind, text);
     for (std::size_t i = 0; i < text.size();) {
         const auto b = static_cast<unsigned char>(text[i]);
         if (b >= 0x80) {
-            const Utf8Char c = utf8 ? decodeUtf8(text.substr(i)) : Utf8Char{};
-            const auto length = static_cast<std::size_t>(c.length);
-            if (length == 0)
-                appendHex(out, b);  // a stray byte, or any high byte outside UTF-8
-            else if (c.cp < 0xA0)
-                appendHex(out, static_cast<unsigned>(c.cp));  // C1: CSI, OSC and the rest
+            const TextUnit u = units.unitAt(i);
+            if (u.byte || u.cp < 0xA0)
+                appendHex(out, static_cast<unsigned>(u.cp));  // a byte of its own, or a C1 control
             else
-                out.append(text.substr(i, length));
-            i += length == 0 ? 1 : length;
+                out.append(text.substr(i, u.length));
+            i += u.length;
             continue;
         }
         switch (b) {

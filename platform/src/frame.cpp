@@ -32,9 +32,9 @@ Palette Frame::getPalette() const { return {}; }
 
 std::string Frame::fitTitle(std::string_view title, int width) {
     if (width <= 0) return {};
-    if (textWidth(title) <= width) return std::string(title);
+    if (textWidth(localeKind(), title) <= width) return std::string(title);
     if (width < 3) return {};
-    const std::size_t start = textFitEnd(title, width - 2);
+    const std::size_t start = textFitEnd(localeKind(), title, width - 2);
     if (start == title.size()) return {};
     return ".." + std::string(title.substr(start));
 }
@@ -81,10 +81,10 @@ void Frame::draw() {
     if (w && room > 0) {
         std::string t = fitTitle(w->getTitle(room), room);
         if (!t.empty()) {
-            int len = textWidth(t) + 2;
+            int len = textWidth(localeKind(), t) + 2;
             int x = std::clamp((width - len) / 2, left, right - len);
             b.moveChar(x, ' ', attr, len);
-            b.moveText(x + 1, t, attr);
+            b.moveText(localeKind(), x + 1, t, attr);
         }
     }
     if (active) {

@@ -97,14 +97,14 @@ std::string HistoryViewer::getText(int item, int maxLength) {
     const auto& list = historyList(historyId);
     if (item < 0 || item >= static_cast<int>(list.size())) return {};
     const std::string& s = list[static_cast<std::size_t>(item)];
-    return s.substr(0, fitBytes(s, static_cast<std::size_t>(std::max(0, maxLength))));
+    return s.substr(0, fitBytes(localeKind(), s, static_cast<std::size_t>(std::max(0, maxLength))));
 }
 
 void HistoryViewer::drawItemText(DrawBuffer& b, int x, int item, int indent, int width,
                                  std::uint8_t color) {
     const auto& list = historyList(historyId);
     if (item < 0 || item >= static_cast<int>(list.size())) return;
-    b.moveText(x, list[static_cast<std::size_t>(item)], color, width, indent);
+    b.moveText(localeKind(), x, list[static_cast<std::size_t>(item)], color, width, indent);
 }
 
 HistoryWindow::HistoryWindow(const Rect& bounds, std::uint16_t id) : Window(bounds, "", 0) {

@@ -6,6 +6,7 @@
 
 #include "platform/cp437.h"
 #include "platform/event.h"
+#include "platform/utf8.h"
 
 namespace platform {
 
@@ -208,44 +209,6 @@ std::uint8_t mouseShift(int b) {
     return s;
 }
 
-// Decodes one UTF-8 code point at the start of b: its length, or 0 when the bytes cannot
-// start one; `complete` false when more bytes are needed.
-struct Utf8 {
-    std::size_t length = 0;
-    bool complete = false;
-    char32_t cp = 0;
-};
-
-Utf8 decodeUtf8(std::string_view b) {
-    auto b0 = static_cast<unsigned char>(b[0]);
-    Utf8 u;
-    std::size_t len = (b0 >= 0xC2 && b0 <= 0xDF)   ? 2
-                      : (b0 >= 0xE0 && b0 <= 0xEF) ? 3
-                      : (b0 >= 0xF0 && b0 <= 0xF4) ? 4
-                                                   : 0;
-    if (len == 0) return u;
-    char32_t cp = len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
-    for (std::size_t i = 1; i < len; ++i) {
-        if (i >= b.size()) {
-            u.length = i;
-            return u;
-        }
-        auto c = static_cast<unsigned char>(b[i]);
-        if ((c & 0xC0) != 0x80) {
-            u.length = i;  // broken: the lead and what followed it are dropped
-            u.complete = true;
-            u.cp = 0xFFFD;
-            return u;
-        }
-        cp = cp << 6 | (c & 0x3F);
-    }
-    u.length = len;
-    u.complete = true;
-    bool overlong = (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
-    u.cp = (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) ? 0xFFFD : cp;
-    return u;
-}
-
 }  // namespace
 
 // An intermediate result: a key is kept as key and modifiers, so that an ESC prefix can add Alt.
@@ -294,8 +257,8 @@ struct InputDecoder::Step {
     }
 };
 
-InputDecoder::InputDecoder(int escapeDelayMs, bool utf8)
-    : escapeDelay_(escapeDelayMs < 0 ? 0 : escapeDelayMs), utf8_(utf8) {}
+InputDecoder::InputDecoder(int escapeDelayMs, TextKind typed)
+    : escapeDelay_(escapeDelayMs < 0 ? 0 : escapeDelayMs), typed_(typed) {}
 
 bool InputDecoder::addKey(std::string_view sequence, KeyId key, std::uint8_t modifiers) {
     if (sequence.empty()) return false;
@@ -359,16 +322,16 @@ InputDecoder::Step InputDecoder::decodeText(std::string_view bytes, bool settled
         return Step::keyStep(1, charKey(static_cast<std::uint8_t>('@' + b)), shiftCtrl);
     if (b < 0x80) {
         Step s = Step::keyStep(1, charKey(b));
-        if (utf8_ && b >= 0x20) s.ev.unicode = b;
+        if (typed_ == TextKind::utf8 && b >= 0x20) s.ev.unicode = b;
         return s;
     }
-    if (!utf8_) return Step::keyStep(1, charKey(b));
-    Utf8 u = decodeUtf8(bytes);
-    if (u.length == 0) return Step::skip(1);
-    if (!u.complete) return settled ? Step::skip(u.length) : Step::more();
-    if (u.cp == 0xFFFD) return Step::skip(u.length);  // ill-formed
+    if (typed_ == TextKind::bytes) return Step::keyStep(1, charKey(b));
+    const Utf8Scan u = scanUtf8(bytes);
+    const auto length = static_cast<std::size_t>(u.length);
+    if (u.kind == Utf8Scan::cutShort) return settled ? Step::skip(length) : Step::more();
+    if (u.kind == Utf8Scan::illFormed) return Step::skip(length);
     // The character travels as typed; its code-page-437 byte, where it has one, is the key.
-    Step s = Step::keyStep(u.length, KeyId{});
+    Step s = Step::keyStep(length, KeyId{});
     if (auto byte = unicodeToCp437(u.cp))
         s.key = charKey(*byte);
     else

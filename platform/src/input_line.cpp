@@ -25,7 +25,7 @@ bool isWordChar(char c) {
 std::string typedText(const KeyEvent& key) {
     if (!key.typesCharacter()) return {};
     const std::uint8_t ch = key.charCode();
-    if (!utf8Locale()) {
+    if (localeKind() == TextKind::bytes) {
         if (ch < 0x20 || ch == 0x7F) return {};
         return std::string(1, static_cast<char>(ch));
     }
@@ -36,21 +36,6 @@ std::string typedText(const KeyEvent& key) {
         out = cp437ToUtf8(ch);
     } else if (ch >= 0x20 && ch != 0x7F) {
         out = std::string(1, static_cast<char>(ch));
-    }
-    return out;
-}
-
-// The well-formed UTF-8 of a text, other bytes left out.
-std::string wellFormedPart(std::string_view s) {
-    std::string out;
-    for (std::size_t i = 0; i < s.size();) {
-        Utf8Char c = decodeUtf8(s.substr(i));
-        if (c.length == 0) {
-            ++i;
-            continue;
-        }
-        out += s.substr(i, static_cast<std::size_t>(c.length));
-        i += static_cast<std::size_t>(c.length);
     }
     return out;
 }
@@ -67,13 +52,16 @@ Palette InputLine::getPalette() const { return {"\x13\x14\x15", 3}; }
 
 bool InputLine::canScroll(int delta) const {
     if (delta < 0) return firstPos > 0;
-    return textWidth(std::string_view(data_).substr(static_cast<std::size_t>(firstPos))) + 2 >
+    return textWidth(localeKind(),
+                     std::string_view(data_).substr(static_cast<std::size_t>(firstPos))) +
+               2 >
            size.x;
 }
 
 int InputLine::cellOf(int pos) const {
     if (pos <= firstPos) return pos - firstPos;
-    return textWidth(std::string_view(data_).substr(static_cast<std::size_t>(firstPos),
+    return textWidth(localeKind(),
+                     std::string_view(data_).substr(static_cast<std::size_t>(firstPos),
                                                     static_cast<std::size_t>(pos - firstPos)));
 }
 
@@ -85,11 +73,12 @@ int InputLine::posAtCell(int cell) const {
         for (; cell < 0 && q > 0; ++cell) q = prevChar(q);
         return q;
     }
+    const auto chars = stepThrough(localeKind(), s);
     for (int col = 0; p < s.size();) {
-        TextChar c = textCharAt(s, p);
-        if (col + c.width > cell) break;
-        col += c.width;
-        p += c.length;
+        const TextChar c = chars.charAt(p);
+        col += unitCells(c.base);
+        if (col > cell) break;
+        p = c.end;
     }
     return static_cast<int>(p);
 }
@@ -100,7 +89,8 @@ void InputLine::draw() {
     b.moveChar(0, ' ', color, size.x);
     int visible = std::max(0, size.x - 2);
     if (firstPos < static_cast<int>(data_.size()))
-        b.moveText(1, std::string_view(data_).substr(static_cast<std::size_t>(firstPos)), color,
+        b.moveText(localeKind(), 1,
+                   std::string_view(data_).substr(static_cast<std::size_t>(firstPos)), color,
                    visible);
     if (canScroll(1)) b.moveChar(size.x - 1, rightArrow, getColor(3), 1);
     if (canScroll(-1)) b.moveChar(0, leftArrow, getColor(3), 1);
@@ -119,10 +109,10 @@ void InputLine::makeCursorVisible() {
     curPos = std::clamp(curPos, 0, static_cast<int>(s.size()));
     if (firstPos > curPos) firstPos = curPos;
     if (cellOf(curPos) > visible)
-        firstPos =
-            static_cast<int>(textFitEnd(s.substr(0, static_cast<std::size_t>(curPos)), visible));
+        firstPos = static_cast<int>(
+            textFitEnd(localeKind(), s.substr(0, static_cast<std::size_t>(curPos)), visible));
     // No blank run at the end while text is hidden at the start.
-    int most = static_cast<int>(textFitEnd(s, visible));
+    int most = static_cast<int>(textFitEnd(localeKind(), s, visible));
     if (firstPos > most) firstPos = most;
     firstPos = std::max(0, firstPos);
 }
@@ -137,7 +127,7 @@ void InputLine::selectAll(bool enable) {
 }
 
 void InputLine::setText(std::string_view text) {
-    data_.assign(text.substr(0, fitBytes(text, maxLength)));
+    data_.assign(text.substr(0, fitBytes(localeKind(), text, maxLength)));
     curPos = static_cast<int>(data_.size());
     firstPos = 0;
     selectAll(true);
@@ -156,13 +146,14 @@ void InputLine::insertAtCursor(std::string_view text) {
     data_.insert(static_cast<std::size_t>(curPos), text);
     curPos += static_cast<int>(text.size());
     // A combining mark typed before others joins them.
-    curPos = static_cast<int>(charBoundaryAfter(data_, static_cast<std::size_t>(curPos)));
+    curPos =
+        static_cast<int>(charBoundaryAfter(localeKind(), data_, static_cast<std::size_t>(curPos)));
 }
 
 void InputLine::insertText(std::string_view text) {
     deleteSelection();
     std::size_t room = maxLength > data_.size() ? maxLength - data_.size() : 0;
-    insertAtCursor(text.substr(0, fitBytes(text, room)));
+    insertAtCursor(text.substr(0, fitBytes(localeKind(), text, room)));
     makeCursorVisible();
     drawView();
 }
@@ -182,11 +173,11 @@ void InputLine::moveCursor(int to, bool extend) {
 }
 
 int InputLine::nextChar(int pos) const {
-    return static_cast<int>(nextCharStart(data_, static_cast<std::size_t>(pos)));
+    return static_cast<int>(nextCharStart(localeKind(), data_, static_cast<std::size_t>(pos)));
 }
 
 int InputLine::prevChar(int pos) const {
-    return static_cast<int>(prevCharStart(data_, static_cast<std::size_t>(pos)));
+    return static_cast<int>(prevCharStart(localeKind(), data_, static_cast<std::size_t>(pos)));
 }
 
 int InputLine::wordLeft(int p) const {
@@ -221,7 +212,7 @@ void InputLine::setState(std::uint16_t bit, bool enable) {
 void InputLine::setData(DataRecord& rec) {
     const DataRecord::TextField* f = rec.nextText();
     if (!f) return;
-    data_.assign(*f->value, 0, fitBytes(*f->value, maxLength));
+    data_.assign(*f->value, 0, fitBytes(localeKind(), *f->value, maxLength));
     curPos = firstPos = 0;
     if (state & stateFocused)
         selectAll(true);
@@ -234,7 +225,7 @@ void InputLine::setData(DataRecord& rec) {
 void InputLine::getData(DataRecord& rec) {
     const DataRecord::TextField* f = rec.nextText();
     if (!f) return;
-    f->value->assign(data_, 0, fitBytes(data_, f->maxLength));
+    f->value->assign(data_, 0, fitBytes(localeKind(), data_, f->maxLength));
 }
 
 void InputLine::handleMouse(Event& event) {
@@ -268,8 +259,10 @@ void InputLine::handleMouse(Event& event) {
 void InputLine::handlePaste(Event& event) {
     std::string text;
     for (char c : event.paste)
-        if (c != '\r' && c != '\n') text += c;
-    insertText(utf8Locale() ? wellFormedPart(text) : text);
+        if (c != asciiCr && c != asciiLf) text += c;
+    std::string typed;
+    convertText(text, localeKind(), localeKind(), typed);  // a UTF-8 line stays well formed
+    insertText(typed);
     clearEvent(event);
 }
 

@@ -45,11 +45,12 @@ std::string centredLines(const std::string& text) {
 
 // Cells, not bytes, and whole characters: a name follows the locale.
 std::string cutMiddle(const std::string& s, std::size_t length) {
-    if (static_cast<std::size_t>(textWidth(s)) <= length) return s;
+    if (static_cast<std::size_t>(textWidth(localeKind(), s)) <= length) return s;
     if (length <= 3) return "...";
     const int keep = static_cast<int>(length - 3);
     const int head = (keep + 1) / 2, tail = keep / 2;
-    return std::string(cutText(s, head)) + "..." + s.substr(textFitEnd(s, tail));
+    return std::string(cutText(localeKind(), s, head)) + "..." +
+           s.substr(textFitEnd(localeKind(), s, tail));
 }
 
 bool fits(const std::string& text, int width, int rows) {
@@ -89,7 +90,7 @@ std::string fitMessageText(std::string_view text, const std::vector<FormatArg>& 
     std::size_t longest = 0;
     for (const FormatArg& a : args)
         if (auto* s = std::get_if<std::string>(&a))
-            longest = std::max(longest, static_cast<std::size_t>(textWidth(*s)));
+            longest = std::max(longest, static_cast<std::size_t>(textWidth(localeKind(), *s)));
     if (longest == 0) return full;
     // No argument longer than the whole area can fit, so the search starts there.
     std::size_t start = std::min(longest - 1, static_cast<std::size_t>(std::max(0, width * rows)));

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "platform/cp437.h"
-#include "platform/text_width.h"
+#include "platform/text_stepper.h"
 
 namespace platform {
 
@@ -151,7 +151,8 @@ void DrawBuffer::putUnicode(int indent, char32_t ch, int width) {
     }
 }
 
-int DrawBuffer::moveText(int indent, std::string_view s, std::uint8_t attr, int width, int skip) {
+int DrawBuffer::moveText(TextKind kind, int indent, std::string_view s, std::uint8_t attr,
+                         int width, int skip) {
     width = std::min(width, maxWidth - indent);
     int col = -skip;  // of the character being drawn, relative to indent
     auto blank = [&](int from, int to) {
@@ -160,31 +161,28 @@ int DrawBuffer::moveText(int indent, std::string_view s, std::uint8_t attr, int 
             at(indent + i) = {U' ', attr ? attr : at(indent + i).attr};
         }
     };
+    const auto chars = stepThrough(kind, s);
     for (std::size_t i = 0; i < s.size() && col < width;) {
-        const TextChar c = textCharAt(s, i);
-        const std::string_view bytes = s.substr(i, c.length);
-        i += c.length;
+        const TextChar c = chars.charAt(i);
+        const int cells = unitCells(c.base);
         const int at = col;
-        col += c.width;
+        col += cells;
+        // A mark standing alone is its own first mark.
+        std::size_t marks = c.base.isMark() ? i : i + c.base.length;
+        i = c.end;
         if (col <= 0) continue;
-        if (at < 0 || at + c.width > width || indent + at < 0) {
+        if (at < 0 || at + cells > width || indent + at < 0) {
             blank(at, col);  // a wide character cut by an end
             continue;
         }
         Cell& cell = this->at(indent + at);
         if (attr) cell.attr = attr;
-        for (int k = 1; k < c.width; ++k) this->at(indent + at + k).attr = cell.attr;
-        TextGlyph g = textGlyph(bytes);
-        std::size_t k = 0;
-        if (g.width == 0) {
-            putUnicode(indent + at, U' ');  // a mark with nothing before it
-        } else {
-            putUnicode(indent + at, g.ch, g.width);
-            k = static_cast<std::size_t>(g.length);
-        }
-        for (; k < bytes.size(); k += static_cast<std::size_t>(g.length)) {
-            g = textGlyph(bytes.substr(k));
-            putUnicode(indent + at, g.ch, 0);
+        for (int k = 1; k < cells; ++k) this->at(indent + at + k).attr = cell.attr;
+        putUnicode(indent + at, unitGlyph(c.base), cells);
+        while (marks < c.end) {
+            const TextUnit m = chars.unitAt(marks);
+            putUnicode(indent + at, m.cp, 0);
+            marks += m.length;
         }
     }
     return std::clamp(col, 0, std::max(width, 0));

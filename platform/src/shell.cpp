@@ -17,7 +17,7 @@
 #include "platform/format.h"
 #include "platform/program.h"
 #include "platform/signals.h"
-#include "platform/utf8.h"
+#include "platform/text_stepper.h"
 
 namespace platform {
 namespace {
@@ -60,7 +60,7 @@ void closeOnExecAbove2() {
     ::execl(path, path, static_cast<char*>(nullptr));
     int err = errno;
     std::string msg = "lorapad: cannot run ";
-    msg += escapeControls(path, utf8Locale());
+    msg += escapeControls(path, localeKind());
     msg += ": ";
     msg += std::strerror(err);
     msg += "\n";

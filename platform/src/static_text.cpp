@@ -24,7 +24,7 @@ std::vector<WrappedLine> wrapText(std::string_view text, int width) {
             if (!firstRow && line.empty()) break;
             firstRow = false;
             std::string_view row;
-            const std::size_t fit = textFit(line, width);
+            const std::size_t fit = textFit(localeKind(), line, width);
             if (fit == line.size()) {
                 row = line;
                 line = {};
@@ -32,7 +32,7 @@ std::vector<WrappedLine> wrapText(std::string_view text, int width) {
                 std::size_t cut = line.substr(0, fit + 1).rfind(' ');
                 if (cut == std::string_view::npos || cut == 0) {
                     // A word wider than the row; at least one character, or no progress.
-                    const std::size_t take = fit > 0 ? fit : nextCharStart(line, 0);
+                    const std::size_t take = fit > 0 ? fit : nextCharStart(localeKind(), line, 0);
                     row = line.substr(0, take);
                     line.remove_prefix(take);
                 } else {
@@ -67,8 +67,8 @@ void StaticText::draw() {
         b.moveChar(0, ' ', color, size.x);
         if (y < static_cast<int>(rows.size())) {
             const WrappedLine& r = rows[static_cast<std::size_t>(y)];
-            int x = r.centred ? (size.x - textWidth(r.text)) / 2 : 0;
-            b.moveText(x, r.text, color, size.x - x);
+            int x = r.centred ? (size.x - textWidth(localeKind(), r.text)) / 2 : 0;
+            b.moveText(localeKind(), x, r.text, color, size.x - x);
         }
         writeLine(0, y, size.x, 1, b);
     }

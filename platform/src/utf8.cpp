@@ -1,16 +1,14 @@
 #include "platform/utf8.h"
 
-#include <langinfo.h>
 #include <locale.h>
-#include <clocale>
+
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
 
 namespace platform {
 namespace {
-
-bool utf8Texts = false;
 
 // wcwidth follows LC_CTYPE; widths must not depend on which locale the program runs in.
 locale_t utf8Ctype() {
@@ -47,10 +45,9 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-Utf8Char decodeUtf8(std::string_view s) {
-    if (s.empty()) return {};
+Utf8Scan scanUtf8(std::string_view s) {
     const auto b0 = static_cast<unsigned char>(s[0]);
-    if (b0 < 0x80) return {b0, 1};
+    if (b0 < 0x80) return {Utf8Scan::wellFormed, b0, 1};
     int len;
     char32_t cp;
     char32_t min;
@@ -63,14 +60,21 @@ Utf8Char decodeUtf8(std::string_view s) {
     } else {
         return {};
     }
-    if (s.size() < static_cast<size_t>(len)) return {};
     for (int k = 1; k < len; ++k) {
-        const auto b = static_cast<unsigned char>(s[k]);
-        if ((b & 0xC0) != 0x80) return {};
+        if (static_cast<std::size_t>(k) >= s.size()) return {Utf8Scan::cutShort, 0, k};
+        const auto b = static_cast<unsigned char>(s[static_cast<std::size_t>(k)]);
+        if ((b & 0xC0) != 0x80) return {Utf8Scan::illFormed, 0, k};
         cp = (cp << 6) | (b & 0x3F);
     }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {};
-    return {cp, len};
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return {Utf8Scan::illFormed, 0, len};
+    return {Utf8Scan::wellFormed, cp, len};
+}
+
+Utf8Char decodeUtf8(std::string_view s) {
+    if (s.empty()) return {};
+    const Utf8Scan c = scanUtf8(s);
+    return c.kind == Utf8Scan::wellFormed ? Utf8Char{c.cp, c.length} : Utf8Char{};
 }
 
 bool isWellFormedUtf8(std::string_view s) {
@@ -97,16 +101,6 @@ bool isPrintable(char32_t cp) {
     if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
     if ((cp & 0xFFFE) == 0xFFFE || (cp >= 0xFDD0 && cp <= 0xFDEF)) return false;
     return true;
-}
-
-bool utf8Locale() { return utf8Texts; }
-void setUtf8Locale(bool on) { utf8Texts = on; }
-
-bool takeLocaleFromEnvironment() {
-    std::setlocale(LC_CTYPE, "");
-    const char* cs = nl_langinfo(CODESET);
-    setUtf8Locale(cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0));
-    return utf8Texts;
 }
 
 char32_t foldCase(char32_t cp) {

@@ -18,7 +18,7 @@
 #include "platform/format.h"
 #include "platform/input_decoder.h"
 #include "platform/signals.h"
-#include "platform/utf8.h"
+#include "platform/text_stepper.h"
 #include "terminal_caps.h"
 #include "terminal_keys.h"
 #include "terminal_writer.h"
@@ -97,9 +97,9 @@ TerminalCaps capsOfTheTerminal(bool utf8) {
 
 class TerminalBackend final : public Backend {
 public:
-    TerminalBackend(const TerminalOptions& o, const termios& saved, bool utf8)
-        : opt_(o), saved_(saved), utf8_(utf8), decoder_(escapeDelayFromEnvironment(), utf8),
-          writer_(capsOfTheTerminal(utf8)) {}
+    TerminalBackend(const TerminalOptions& o, const termios& saved)
+        : opt_(o), saved_(saved), decoder_(escapeDelayFromEnvironment(), o.textKind),
+          writer_(capsOfTheTerminal(o.textKind == TextKind::utf8)) {}
     ~TerminalBackend() override { shutdown(); }
 
     void start();
@@ -129,7 +129,6 @@ private:
 
     TerminalOptions opt_;
     termios saved_;
-    bool utf8_;
     InputDecoder decoder_;
     TerminalWriter writer_;
     Point size_;
@@ -164,9 +163,10 @@ void TerminalBackend::start() {
             setvbuf(log_, nullptr, _IOLBF, 0);
             const char* term = opt_.termName ? opt_.termName : std::getenv("TERM");
             // The log is read with cat and less: the TERM value shows, it does not act.
-            const std::string shown = escapeControls(term ? term : "?", utf8_);
+            const std::string shown = escapeControls(term ? term : "?", opt_.textKind);
             std::fprintf(log_, "start TERM=%s escdelay=%d utf8=%d colors=%d\n", shown.c_str(),
-                         decoder_.escapeDelayMs(), utf8_ ? 1 : 0, writer_.caps().colors);
+                         decoder_.escapeDelayMs(), opt_.textKind == TextKind::utf8 ? 1 : 0,
+                         writer_.caps().colors);
         }
     }
     if (opt_.handleSignals) {
@@ -425,8 +425,6 @@ std::unique_ptr<Backend> createTerminalBackend() {
 }
 
 std::unique_ptr<Backend> createTerminalBackend(const TerminalOptions& options) {
-    // Texts, names, typed characters and the messages below follow the terminal's locale.
-    const bool utf8 = takeLocaleFromEnvironment();
     termios saved{};
     if (!isatty(options.inputFd) || tcgetattr(options.inputFd, &saved) != 0) {
         std::fputs("lorapad: standard input is not a terminal\n", stderr);
@@ -435,7 +433,7 @@ std::unique_ptr<Backend> createTerminalBackend(const TerminalOptions& options) {
     const TerminalFit fit = loadTerminalDescription(options.termName, options.outputFd);
     if (fit != TerminalFit::usable) {
         const char* term = options.termName ? options.termName : std::getenv("TERM");
-        const std::string shown = escapeControls(term ? term : "", utf8);
+        const std::string shown = escapeControls(term ? term : "", options.textKind);
         if (fit == TerminalFit::cannotDraw)
             std::fprintf(
                 stderr,
@@ -445,7 +443,7 @@ std::unique_ptr<Backend> createTerminalBackend(const TerminalOptions& options) {
             std::fprintf(stderr, "lorapad: unknown terminal type \"%s\"\n", shown.c_str());
         return nullptr;
     }
-    auto backend = std::make_unique<TerminalBackend>(options, saved, utf8);
+    auto backend = std::make_unique<TerminalBackend>(options, saved);
     backend->start();
     return backend;
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "../support/file_helpers.h"
+#include "../support/temp_dir.h"
 #include "../support/utf8_locale.h"
 #include "app/editor_application.h"
 #include "app_fixture.h"
@@ -41,18 +42,15 @@ struct Utf8App : ::testing::Test {
     test_support::Utf8LocaleGuard locale{true};
     HeadlessBackend term{{80, 25}};
     std::unique_ptr<app::EditorApplication> app;
-    fs::path dir;
+    test_support::TempDir temp;
+    fs::path dir = temp.path();
 
     void SetUp() override {
-        char tmpl[] = "/tmp/lorapad-utf8-XXXXXX";
-        dir = mkdtemp(tmpl);
+        ASSERT_FALSE(dir.empty());
         editor::editorFlags = editor::initialEditorFlags;
         app = std::make_unique<app::EditorApplication>(term);
     }
-    void TearDown() override {
-        app.reset();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { app.reset(); }
     editor::DocumentEditor* open(const std::string& name, const std::string& bytes) {
         writeFile(dir / name, bytes);
         term.keys("F3").type((dir / name).string()).keys("Enter");
@@ -69,7 +67,7 @@ TEST_F(Utf8App, WideCharactersAndMarksAtTheRightEdge) {
     auto* e = open("edge.txt", std::string(77, 'a') + "中z\n" + std::string(77, 'b') + "e" + acute +
                                    cedilla + "\n" + std::string(76, 'c') + "中z\n");
     ASSERT_NE(e, nullptr);
-    ASSERT_TRUE(e->utf8Text);
+    ASSERT_EQ(e->textKind, platform::TextKind::utf8);
     // Column 77 is the last one shown: a wide character there is cut to a blank.
     EXPECT_EQ(term.cell(77, 2).ch, U'a');
     EXPECT_EQ(term.cell(78, 2).ch, U' ');
@@ -170,7 +168,7 @@ TEST_F(Utf8App, AnUntitledTextIsAUtf8Text) {
     app->run();
     auto* w = dynamic_cast<editor::EditorWindow*>(app->desktop->current);
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(w->documentEditor->utf8Text);
+    EXPECT_EQ(w->documentEditor->textKind, platform::TextKind::utf8);
     EXPECT_EQ(w->documentEditor->textLength, 5);
     EXPECT_TRUE(indicatorShows("1:4"));
 }
@@ -179,7 +177,7 @@ TEST_F(Utf8App, AnUntitledTextIsAUtf8Text) {
 TEST_F(Utf8App, AByteTextKeepsItsGlyphsAndTakesCodePageBytes) {
     auto* e = open("dos.txt", "\x82\xC9\xCD\xBB\x0F\r\n");
     ASSERT_NE(e, nullptr);
-    ASSERT_FALSE(e->utf8Text);
+    ASSERT_EQ(e->textKind, platform::TextKind::bytes);
     const std::uint8_t bytes[] = {0x82, 0xC9, 0xCD, 0xBB, 0x0F};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(term.byteAt(1 + i, 2), bytes[i]) << i;
     EXPECT_NE(term.rowText(2).find("é╔═╗☼"), std::string::npos) << term.rowText(2);

@@ -178,7 +178,7 @@ TEST_F(CommandLineFiles, StandardInputOpensAsAModifiedUntitledText) {
     ASSERT_EQ(openNames(), (std::vector<std::string>{path("a.txt"), "", path("b.txt")}));
     const editor::DocumentEditor* e = editors()[1]->documentEditor;
     EXPECT_TRUE(e->modified);
-    EXPECT_TRUE(e->utf8Text);
+    EXPECT_EQ(e->textKind, platform::TextKind::utf8);
     EXPECT_TRUE(e->unixLineEnds);
     EXPECT_EQ(e->textLength, 11);  // held with CR LF
     EXPECT_EQ(e->cursorPosition, (editor::TextPoint{0, 1}));
@@ -223,7 +223,7 @@ TEST(CommandLineInput, IsHeldAsAFileWithItsBytesWouldBe) {
         if (!c.opens) continue;
         const editor::DocumentEditor* e = s.editors()[0]->documentEditor;
         EXPECT_TRUE(e->modified);
-        EXPECT_EQ(e->utf8Text, c.utf8);
+        EXPECT_EQ((e->textKind == platform::TextKind::utf8), c.utf8);
         if (c.saved.empty()) continue;
         s.term.keys("Ctrl+PgDn").type("x").keys("Enter F2").type("saved.txt").keys("Enter");
         s.run();

@@ -20,6 +20,7 @@
 #include "platform/headless_backend.h"
 
 #include "../support/file_helpers.h"
+#include "../support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -52,14 +53,14 @@ private:
 struct Signals : ::testing::Test {
     std::unique_ptr<HeadlessBackend> term;
     std::unique_ptr<EditorApplication> app;
-    fs::path dir, home, savedCwd;
+    test_support::TempDir temp;
+    fs::path dir = temp.path(), home, savedCwd;
     std::string savedHome;
     bool hadHome = false;
     void (*savedExit)(int) = nullptr;
 
     void SetUp() override {
-        char tmpl[] = "/tmp/lorapad-signals-XXXXXX";
-        dir = mkdtemp(tmpl);
+        ASSERT_FALSE(dir.empty());
         home = dir / "home";
         fs::create_directory(home);
         fs::create_directory(dir / "work");
@@ -85,7 +86,6 @@ struct Signals : ::testing::Test {
         else
             ::unsetenv("HOME");
         fs::current_path(savedCwd);
-        fs::remove_all(dir);
     }
     void start() {
         editor::editorFlags = editor::initialEditorFlags;

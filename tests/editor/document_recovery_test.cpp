@@ -127,7 +127,8 @@ TEST_F(DocumentRecovery, ARestoredTextSavesAsTheCopiedOneWould) {
         idleUntil(*e, now + 2000);
         ASSERT_EQ(copies().size(), 1u);
         const std::vector<std::uint8_t> saved = e->savedBytes();
-        const bool unix = e->unixLineEnds, kind = e->utf8Text;
+        const bool unix = e->unixLineEnds;
+        const platform::TextKind kind = e->textKind;
         const std::string name = copies()[0];
 
         const auto text = decodeRecoveryText(test_support::readFile(dir / name));
@@ -139,7 +140,7 @@ TEST_F(DocumentRecovery, ARestoredTextSavesAsTheCopiedOneWould) {
         EXPECT_EQ(back->fileName, e->fileName);
         EXPECT_EQ(back->savedBytes(), saved);
         EXPECT_EQ(back->unixLineEnds, unix);
-        EXPECT_EQ(back->utf8Text, kind);
+        EXPECT_EQ(back->textKind, kind);
         EXPECT_EQ(editor_test::textOf(*back), editor_test::textOf(*e));
         EXPECT_EQ(back->diskStamp, e->diskStamp);
         EXPECT_FALSE(back->recoveryDue(now)) << "its copy holds it already";

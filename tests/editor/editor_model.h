@@ -49,7 +49,7 @@ struct Model {
         m.clipboard = e.isClipboard();
         m.modified = e.modified;
         m.overwrite = e.overwrite;
-        m.utf8 = e.utf8Text;
+        m.utf8 = e.textKind == platform::TextKind::utf8;
         return m;
     }
 

@@ -82,7 +82,9 @@ inline std::size_t characterEnd(const std::string& text, std::size_t p, int& col
         column += std::max(platform::charWidth(c.cp), 1);
     std::size_t q = p + static_cast<std::size_t>(c.length);
     if (isLineEndByte(text[p])) return q;
-    while (isMarkAt(text, q)) q += static_cast<std::size_t>(codePointAt(text, q).length);
+    // At most 30 marks go with a character; a further one starts a character of its own.
+    for (int marks = 0; marks < 30 && isMarkAt(text, q); ++marks)
+        q += static_cast<std::size_t>(codePointAt(text, q).length);
     return q;
 }
 inline int columnInUtf8(const std::string& text, std::size_t from, std::size_t to) {
@@ -112,11 +114,12 @@ inline ::testing::AssertionResult checkInvariants(const TextEditor& e, bool docu
         return fail() << "cursor line " << e.cursorPosition.y << ", CRs before cursor "
                       << crsBefore;
     std::size_t start = lineStartOfLine(text, crsBefore, e.cursorOffset);
-    const int column = e.utf8Text ? columnInUtf8(text, start, e.cursorOffset)
-                                  : columnIn(text, start, e.cursorOffset);
+    const int column = e.textKind == platform::TextKind::utf8
+                           ? columnInUtf8(text, start, e.cursorOffset)
+                           : columnIn(text, start, e.cursorOffset);
     if (e.cursorPosition.x != column)
         return fail() << "cursor column " << e.cursorPosition.x << ", expected " << column;
-    if (e.utf8Text) {
+    if (e.textKind == platform::TextKind::utf8) {
         for (std::size_t p : {std::size_t{e.selectionStart}, std::size_t{e.selectionEnd}})
             if (p < text.size() && isContinuationByte(text[p]))
                 return fail() << "offset " << p << " inside a sequence";

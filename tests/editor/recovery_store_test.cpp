@@ -68,7 +68,7 @@ TEST(RecoveryCopy, HoldsTheNameTheKindAndTheTextExactly) {
         [&] {
             RecoveryText t = textOf("/a\nname 0\n", "caf\x82");
             t.unixLineEnds = true;
-            t.utf8Text = true;
+            t.textKind = platform::TextKind::utf8;
             t.diskStamp = stamp;
             return t;
         }(),

@@ -27,8 +27,8 @@ const std::string wide = "中";
 
 // A bare editor holding text as loaded, so setTextLength decides its kind.
 struct Loaded {
-    explicit Loaded(std::string_view text)
-        : e(platform::Rect(0, 0, 40, 10), nullptr, nullptr, nullptr, 8192) {
+    explicit Loaded(std::string_view text, std::uint16_t bufferSize = 8192)
+        : e(platform::Rect(0, 0, 40, 10), nullptr, nullptr, nullptr, bufferSize) {
         load(text);
     }
     void load(std::string_view text) {
@@ -89,12 +89,12 @@ TEST(Utf8Text, WellFormedTextsAreUtf8AndEveryOtherIsAByteText) {
         {
             Utf8LocaleGuard locale(true);
             Loaded t(c.bytes);
-            EXPECT_EQ(t.e.utf8Text, c.utf8) << c.name;
+            EXPECT_EQ((t.e.textKind == platform::TextKind::utf8), c.utf8) << c.name;
             EXPECT_EQ(textOf(t.e), c.bytes) << c.name << ": loading converts nothing";
         }
         Utf8LocaleGuard locale(false);
         Loaded t(c.bytes);
-        EXPECT_FALSE(t.e.utf8Text) << c.name << " outside a UTF-8 locale";
+        EXPECT_EQ(t.e.textKind, platform::TextKind::bytes) << c.name << " outside a UTF-8 locale";
     }
 }
 
@@ -103,10 +103,10 @@ TEST(Utf8Text, TheKindIsKeptThroughEdits) {
     Loaded t("caf\x82");
     t.e.setSelection(0, 4, false);
     t.e.deleteSelection();
-    EXPECT_FALSE(t.e.utf8Text);
+    EXPECT_EQ(t.e.textKind, platform::TextKind::bytes);
     Loaded u("café");
     u.e.insertText("\x82", false);
-    EXPECT_TRUE(u.e.utf8Text);
+    EXPECT_EQ(u.e.textKind, platform::TextKind::utf8);
 }
 
 struct StepCase {
@@ -146,7 +146,7 @@ TEST(Utf8Text, LeftAndRightStepOverWholeCharactersWithTheirMarks) {
 TEST(Utf8Text, AByteTextStepsByBytesAsDesigned) {
     Utf8LocaleGuard locale(true);
     Loaded t("\xC3\xA9\x82");  // é in UTF-8 followed by a stray byte: a byte text
-    ASSERT_FALSE(t.e.utf8Text);
+    ASSERT_EQ(t.e.textKind, platform::TextKind::bytes);
     EXPECT_EQ(t.e.nextChar(0), 1);
     EXPECT_EQ(t.e.prevChar(3), 2);
     EXPECT_EQ(t.e.columnOf(0, 3), 3);
@@ -180,6 +180,42 @@ TEST(Utf8Text, BackspaceAndDeleteTakeWholeCharactersWithTheirMarks) {
         EXPECT_EQ(textOf(t.e), c.after) << c.name;
         EXPECT_EQ(t.e.cursorOffset, c.cursorAfter) << c.name;
         EXPECT_TRUE(checkInvariants(t.e, false)) << c.name;
+    }
+}
+
+TEST(Utf8Text, ACharacterTakesAtMostThirtyMarks) {
+    Utf8LocaleGuard locale(true);
+    const auto marks = [](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += acute;
+        return s;
+    };
+    // A line of 20,000 marks and no base: 645 characters of 31 marks, then one of 5.
+    const std::string line = marks(20000);
+    const auto end = static_cast<std::uint16_t>(line.size());
+    const std::vector<EditCase> cases = {
+        {"Backspace after a base and 40 marks", "e" + marks(40), 81, cmdBackspace, "e" + marks(30),
+         61},
+        {"Delete before a base and 40 marks", "e" + marks(40), 0, cmdDeleteChar, marks(10), 0},
+        {"Backspace at the end of 20,000 marks", line, end, cmdBackspace, marks(19995),
+         static_cast<std::uint16_t>(end - 10)},
+        {"Delete at the start of 20,000 marks", line, 0, cmdDeleteChar, marks(19969), 0},
+    };
+    for (const EditCase& c : cases) {
+        Loaded t(c.text, 0xFFF0);
+        t.e.setSelection(c.cursor, c.cursor, false);
+        t.command(c.command);
+        EXPECT_EQ(textOf(t.e), c.after) << c.name;
+        EXPECT_EQ(t.e.cursorOffset, c.cursorAfter) << c.name;
+        EXPECT_TRUE(checkInvariants(t.e, false)) << c.name;
+    }
+    // Left from the end of the long line stops after each character of at most 31 marks.
+    Loaded t(line, 0xFFF0);
+    t.e.setSelection(end, end, false);
+    for (const int bytes : {10, 62, 62}) {
+        const std::uint16_t before = t.e.cursorOffset;
+        t.command(cmdCursorLeft);
+        EXPECT_EQ(before - t.e.cursorOffset, bytes);
     }
 }
 
@@ -331,7 +367,7 @@ TEST(Utf8Text, TypingIntoAUtf8TextInsertsTheCharacterTyped) {
     t.key(0x1E61, U'a');
     t.key(0x0F09, 0);  // Tab
     EXPECT_EQ(textOf(t.e), "é中😀éa\t");
-    EXPECT_TRUE(t.e.utf8Text);
+    EXPECT_EQ(t.e.textKind, platform::TextKind::utf8);
     EXPECT_EQ(t.e.cursorPosition.x, 8);
 }
 
@@ -384,9 +420,9 @@ std::string allBytes() {
 
 TEST(Utf8Text, ABlockCopiedBetweenByteTextsArrivesByteForByte) {
     ClipboardRig rig;
-    ASSERT_TRUE(rig.clip.utf8Text);
+    ASSERT_EQ(rig.clip.textKind, platform::TextKind::utf8);
     Loaded from(allBytes());
-    ASSERT_FALSE(from.e.utf8Text);
+    ASSERT_EQ(from.e.textKind, platform::TextKind::bytes);
     from.e.setSelection(0, from.e.textLength, false);
     ASSERT_TRUE(from.e.copyToClipboard());
     const std::string clipped = textOf(rig.clip);
@@ -464,7 +500,7 @@ TEST(Utf8Text, SearchMatchesWholeCharactersAndFoldsCase) {
     };
     for (const SearchCase& c : cases) {
         Loaded t(c.text);
-        ASSERT_TRUE(t.e.utf8Text) << c.name;
+        ASSERT_EQ(t.e.textKind, platform::TextKind::utf8) << c.name;
         const bool found = t.e.search(c.find, c.options);
         EXPECT_EQ(found, c.from >= 0) << c.name;
         if (found && c.from >= 0) {
@@ -477,7 +513,7 @@ TEST(Utf8Text, SearchMatchesWholeCharactersAndFoldsCase) {
 TEST(Utf8Text, AByteTextIsSearchedWithTheTextMappedToTheCodePage) {
     Utf8LocaleGuard locale(true);
     Loaded t("x\x90\x82\xFF");  // xÉé and a stray byte
-    ASSERT_FALSE(t.e.utf8Text);
+    ASSERT_EQ(t.e.textKind, platform::TextKind::bytes);
     EXPECT_TRUE(t.e.search("é", flagCaseSensitive));
     EXPECT_EQ(t.e.selectionStart, 2);
     EXPECT_EQ(t.e.selectionEnd, 3);

@@ -56,7 +56,8 @@ protected:
     }
     // A list row's left column: a blank, the text padded to 20 cells, the divider.
     static std::string column(const std::string& text) {
-        return " " + text + std::string(static_cast<std::size_t>(20 - textWidth(text)), ' ') +
+        return " " + text +
+               std::string(static_cast<std::size_t>(20 - textWidth(TextKind::utf8, text)), ' ') +
                "\u2502";
     }
 

@@ -36,7 +36,10 @@ TEST(EscapeControls, NoByteOfANameActsOnTheTerminal) {
         {"back\\slash", true, "back\\\\slash"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(platform::escapeControls(c.text, c.utf8), c.shown) << c.shown;
+        EXPECT_EQ(platform::escapeControls(
+                      c.text, c.utf8 ? platform::TextKind::utf8 : platform::TextKind::bytes),
+                  c.shown)
+            << c.shown;
 }
 
 }  // namespace

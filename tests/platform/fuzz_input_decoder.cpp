@@ -9,8 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
-    static const platform::InputDecoder decoders[] = {platform::InputDecoder(),
-                                                      platform::InputDecoder(0, false)};
+    static const platform::InputDecoder decoders[] = {
+        platform::InputDecoder(), platform::InputDecoder(0, platform::TextKind::bytes)};
     const auto& decoder = decoders[data[0] & 1];
     const int idle = (data[0] & 2) ? 0 : 100000;
     std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);

@@ -372,7 +372,7 @@ TEST(InputDecoder, TypedCharactersCarryTheirCodePointInAUtf8Locale) {
         EXPECT_EQ(r.ev.unicode, c.unicode);
         EXPECT_EQ(r.ev.shift, c.shift);
     }
-    InputDecoder bytes(50, false);
+    InputDecoder bytes(50, TextKind::bytes);
     EXPECT_EQ(bytes.decode("\xe9", 0).ev.unicode, 0u);
     EXPECT_EQ(bytes.decode("a", 0).ev.unicode, 0u);
 }
@@ -395,7 +395,7 @@ TEST(InputDecoder, BracketedPasteIsOneEventEvenWhenSplit) {
         EXPECT_EQ(keyName(got[2].ev.keyCode, got[2].ev.shift), "y");
     }
     // Outside a UTF-8 locale the bytes pass unchanged.
-    InputDecoder raw(50, false);
+    InputDecoder raw(50, TextKind::bytes);
     DecodeResult r = raw.decode("\x1b[200~\xe9\x1b[201~", 0);
     EXPECT_EQ(r.ev.text, "\xe9");
     // A paste whose end never comes ends after a long silence, not at the Escape delay.
@@ -489,7 +489,7 @@ TEST(InputDecoder, ModeReportsAreTakenOutOfTheKeys) {
 }
 
 TEST(InputDecoder, TextOutsideUtf8PassesAsBytes) {
-    InputDecoder d(50, false);
+    InputDecoder d(50, TextKind::bytes);
     DecodeResult r = d.decode("\xe9", 0);
     ASSERT_EQ(r.status, DecodeResult::event);
     EXPECT_EQ(r.ev.keyCode, 0x00E9);
@@ -532,7 +532,7 @@ TEST(InputDecoder, SeededRandomBytes) {
     const std::string pieces[] = {"\x1b", "[",    "O",    "<",    ";",    "1",         "5",
                                   "~",    "M",    "m",    "A",    "\x7f", "\x1b[200~", "\x1b[201~",
                                   "\xc3", "\xa9", "\xe2", "\x80", "[",    "2"};
-    InputDecoder decoders[] = {InputDecoder(), InputDecoder(0), InputDecoder(50, false)};
+    InputDecoder decoders[] = {InputDecoder(), InputDecoder(0), InputDecoder(50, TextKind::bytes)};
     decoders[0].addKey("\x1b[[Z", namedKey(NamedKey::f12));
     for (int round = 0; round < 20000; ++round) {
         std::string bytes;

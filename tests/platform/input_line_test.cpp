@@ -386,7 +386,8 @@ TEST(InputLineUtf8, TheMouseLandsBetweenCharacters) {
 // Character boundaries of a text, as the text model tells them.
 std::vector<int> boundaries(const std::string& s) {
     std::vector<int> out{0};
-    for (std::size_t p = 0; p < s.size();) out.push_back(static_cast<int>(p = nextCharStart(s, p)));
+    for (std::size_t p = 0; p < s.size();)
+        out.push_back(static_cast<int>(p = nextCharStart(localeKind(), s, p)));
     return out;
 }
 

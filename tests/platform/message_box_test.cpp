@@ -249,7 +249,7 @@ TEST(MessageText, UnicodeNamesWrapAndShortenByCellsInWholeCharacters) {
     EXPECT_TRUE(isWellFormedUtf8(shown));
     const std::vector<WrappedLine> rows = wrapText(shown, 35);
     EXPECT_LE(rows.size(), 4u);
-    for (const WrappedLine& r : rows) EXPECT_LE(textWidth(r.text), 35) << r.text;
+    for (const WrappedLine& r : rows) EXPECT_LE(textWidth(TextKind::utf8, r.text), 35) << r.text;
     EXPECT_EQ(shown.rfind("File /home/文件", 0), 0u) << shown;
     EXPECT_NE(shown.find("文件...文件"), std::string::npos) << shown;
     EXPECT_NE(shown.find("文件/笔记.txt has changed on disk."), std::string::npos) << shown;

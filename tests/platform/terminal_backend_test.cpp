@@ -64,6 +64,7 @@ protected:
         o.outputFd = slave_;
         o.termName = term;
         o.handleSignals = false;
+        o.textKind = TextKind::utf8;
         backend_ = createTerminalBackend(o);
         ASSERT_TRUE(backend_);
     }
@@ -237,6 +238,7 @@ TEST_F(TerminalBackendTest, EndOfInputIsAHangup) {
         o.outputFd = slave_;
         o.termName = "xterm-256color";
         o.handleSignals = false;
+        o.textKind = TextKind::utf8;
         backend_ = createTerminalBackend(o);
         ASSERT_TRUE(backend_);
         type("x\x1b[");  // a key, then a sequence cut short by the end
@@ -389,6 +391,7 @@ TEST_F(TerminalBackendTest, UnknownTerminalIsRefused) {
     o.outputFd = slave_;
     o.termName = "no-such-terminal-type";
     o.handleSignals = false;
+    o.textKind = TextKind::utf8;
     testing::internal::CaptureStderr();
     EXPECT_FALSE(createTerminalBackend(o));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("no-such-terminal-type"),
@@ -426,6 +429,7 @@ TEST_F(TerminalBackendTest, TerminalWithoutCursorAddressingIsRefused) {
         o.outputFd = slave_;
         o.termName = term;
         o.handleSignals = false;
+        o.textKind = TextKind::utf8;
         testing::internal::CaptureStderr();
         EXPECT_FALSE(createTerminalBackend(o)) << term;
         const std::string message = testing::internal::GetCapturedStderr();
@@ -501,6 +505,7 @@ TEST_F(TerminalBackendTest, ACrashSendsTheFatalReset) {
         o.outputFd = slave_;
         o.termName = "xterm-256color";
         o.handleSignals = true;
+        o.textKind = TextKind::utf8;
         std::unique_ptr<Backend> b = createTerminalBackend(o);
         if (!b) _exit(1);
         b->flush(desktop(b->size()), {});

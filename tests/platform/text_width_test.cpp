@@ -1,16 +1,14 @@
-// Texts that follow the locale: glyphs, widths, cuts, character boundaries, and drawing them.
+// Texts of both kinds: glyphs, widths, cuts, character boundaries, and drawing them.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "../support/utf8_locale.h"
 #include "platform/screen.h"
+#include "platform/text_stepper.h"
 #include "platform/text_width.h"
 #include "platform/utf8.h"
-
-using test_support::Utf8LocaleGuard;
 
 using namespace platform;
 
@@ -21,8 +19,7 @@ const std::string mixed =
     "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80"
     "e\xCC\x81\xC3";
 
-TEST(TextWidth, CellsAndCutsInAUtf8Locale) {
-    Utf8LocaleGuard utf8;
+TEST(TextWidth, CellsAndCutsOfAUtf8Text) {
     struct Case {
         const char* what;
         std::string text;
@@ -44,7 +41,7 @@ TEST(TextWidth, CellsAndCutsInAUtf8Locale) {
         {"control bytes keep their glyphs", "\x01\x7F", 2},
         {"mixed", mixed, 8},
     };
-    for (const Case& c : cases) EXPECT_EQ(textWidth(c.text), c.width) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(textWidth(TextKind::utf8, c.text), c.width) << c.what;
 
     struct Fit {
         std::string text;
@@ -71,28 +68,26 @@ TEST(TextWidth, CellsAndCutsInAUtf8Locale) {
     };
     for (const Fit& f : fits) {
         SCOPED_TRACE(f.text + " in " + std::to_string(f.width));
-        EXPECT_EQ(textFit(f.text, f.width), f.start);
-        EXPECT_EQ(textFitEnd(f.text, f.width), f.end);
-        EXPECT_EQ(cutText(f.text, f.width), f.text.substr(0, f.start));
+        EXPECT_EQ(textFit(TextKind::utf8, f.text, f.width), f.start);
+        EXPECT_EQ(textFitEnd(TextKind::utf8, f.text, f.width), f.end);
+        EXPECT_EQ(cutText(TextKind::utf8, f.text, f.width), f.text.substr(0, f.start));
     }
 }
 
-TEST(TextWidth, OutsideAUtf8LocaleEveryByteIsACell) {
-    Utf8LocaleGuard bytes(false);
-    EXPECT_EQ(textWidth("caf\xC3\xA9"), 5);
-    EXPECT_EQ(textWidth(mixed), static_cast<int>(mixed.size()));
-    EXPECT_EQ(textFit("\xE4\xB8\xAD\xE6\x96\x87", 4), 4u);
-    EXPECT_EQ(textFitEnd("\xE4\xB8\xAD\xE6\x96\x87", 4), 2u);
-    EXPECT_EQ(nextCharStart("\xC3\xA9", 0), 1u);
-    EXPECT_EQ(prevCharStart("\xC3\xA9", 2), 1u);
-    EXPECT_EQ(fitBytes("\xC3\xA9", 1), 1u);
-    TextGlyph g = textGlyph("\xC3\xA9");
-    EXPECT_EQ(g.ch, U'\u251C');  // ├, the glyph of 0xC3
-    EXPECT_EQ(g.length, 1);
+TEST(TextWidth, InAByteTextEveryByteIsACell) {
+    EXPECT_EQ(textWidth(TextKind::bytes, "caf\xC3\xA9"), 5);
+    EXPECT_EQ(textWidth(TextKind::bytes, mixed), static_cast<int>(mixed.size()));
+    EXPECT_EQ(textFit(TextKind::bytes, "\xE4\xB8\xAD\xE6\x96\x87", 4), 4u);
+    EXPECT_EQ(textFitEnd(TextKind::bytes, "\xE4\xB8\xAD\xE6\x96\x87", 4), 2u);
+    EXPECT_EQ(nextCharStart(TextKind::bytes, "\xC3\xA9", 0), 1u);
+    EXPECT_EQ(prevCharStart(TextKind::bytes, "\xC3\xA9", 2), 1u);
+    EXPECT_EQ(fitBytes(TextKind::bytes, "\xC3\xA9", 1), 1u);
+    const TextUnit u = stepThrough(TextKind::bytes, "\xC3\xA9").unitAt(0);
+    EXPECT_EQ(unitGlyph(u), U'\u251C');  // ├, the glyph of 0xC3
+    EXPECT_EQ(u.length, 1);
 }
 
 TEST(TextWidth, CharacterBoundariesNeverFallInsideASequence) {
-    Utf8LocaleGuard utf8;
     struct Case {
         const char* what;
         std::string text;
@@ -109,22 +104,23 @@ TEST(TextWidth, CharacterBoundariesNeverFallInsideASequence) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::size_t> forward{0}, backward{c.text.size()};
-        for (std::size_t p = 0; p < c.text.size();) forward.push_back(p = nextCharStart(c.text, p));
+        for (std::size_t p = 0; p < c.text.size();)
+            forward.push_back(p = nextCharStart(TextKind::utf8, c.text, p));
         for (std::size_t p = c.text.size(); p > 0;)
-            backward.insert(backward.begin(), p = prevCharStart(c.text, p));
+            backward.insert(backward.begin(), p = prevCharStart(TextKind::utf8, c.text, p));
         EXPECT_EQ(forward, c.bounds);
         EXPECT_EQ(backward, c.bounds);
         for (std::size_t p = 0; p <= c.text.size(); ++p) {
-            std::size_t after = charBoundaryAfter(c.text, p);
+            std::size_t after = charBoundaryAfter(TextKind::utf8, c.text, p);
             EXPECT_GE(after, p);
             EXPECT_NE(std::find(c.bounds.begin(), c.bounds.end(), after), c.bounds.end()) << p;
         }
     }
     // Byte limits end between code points, marks or not.
-    EXPECT_EQ(fitBytes(mixed, 2), 1u);
-    EXPECT_EQ(fitBytes(mixed, 9), 6u);
-    EXPECT_EQ(fitBytes(mixed, 12), 11u);
-    EXPECT_EQ(fitBytes(mixed, 100), mixed.size());
+    EXPECT_EQ(fitBytes(TextKind::utf8, mixed, 2), 1u);
+    EXPECT_EQ(fitBytes(TextKind::utf8, mixed, 9), 6u);
+    EXPECT_EQ(fitBytes(TextKind::utf8, mixed, 12), 11u);
+    EXPECT_EQ(fitBytes(TextKind::utf8, mixed, 100), mixed.size());
 }
 
 // Cells as text: each cell's character and marks, "+" for the right half of a wide one.
@@ -143,8 +139,7 @@ std::string cells(const DrawBuffer& b, int count) {
     return out;
 }
 
-TEST(TextWidth, DrawingATextInAUtf8Locale) {
-    Utf8LocaleGuard utf8;
+TEST(TextWidth, DrawingAUtf8Text) {
     struct Case {
         const char* what;
         std::string text;
@@ -185,17 +180,16 @@ TEST(TextWidth, DrawingATextInAUtf8Locale) {
         SCOPED_TRACE(c.what);
         DrawBuffer b;
         b.moveChar(0, '.', 0x07, 9);
-        EXPECT_EQ(b.moveText(1, c.text, 0x1E, c.width, c.skip), c.drawn);
+        EXPECT_EQ(b.moveText(TextKind::utf8, 1, c.text, 0x1E, c.width, c.skip), c.drawn);
         EXPECT_EQ(cells(b, 9), c.shown);
         EXPECT_EQ(b.data()[1].attr, 0x1E);
     }
 }
 
-TEST(TextWidth, DrawingOutsideAUtf8LocaleGivesEachByteItsGlyph) {
-    Utf8LocaleGuard bytes(false);
+TEST(TextWidth, DrawingAByteTextGivesEachByteItsGlyph) {
     DrawBuffer b, designed;
     const std::string text = "caf\xC3\xA9 \xE4\xB8\xAD";
-    EXPECT_EQ(b.moveText(0, text, 0x07), static_cast<int>(text.size()));
+    EXPECT_EQ(b.moveText(TextKind::bytes, 0, text, 0x07), static_cast<int>(text.size()));
     designed.moveStr(0, text, 0x07);
     for (int i = 0; i < 12; ++i) EXPECT_EQ(b.data()[i], designed.data()[i]) << i;
 }

@@ -37,7 +37,7 @@ struct RecoveryText {
     std::string fileName;  // the full path; empty for an untitled text
     std::string bytes;     // the text as a save writes it
     bool unixLineEnds = false;
-    bool utf8Text = false;
+    platform::TextKind textKind = platform::TextKind::bytes;
     std::optional<DiskStamp> diskStamp;  // as DocumentEditor keeps it
     bool operator==(const RecoveryText&) const = default;
 };

@@ -9,9 +9,10 @@
 // behind it belongs to the line break. Tab stops lie every 8 columns.
 //
 // A text is a byte text (one byte per character, drawn as its code-page-437 glyph) or, in a
-// UTF-8 locale, a UTF-8 text when it was well formed on loading (utf8Text). In a UTF-8 text a
-// character is a well-formed sequence (or a stray byte) with the combining marks behind it;
-// columns count screen cells, two for a wide character. The kind is kept until the next load.
+// UTF-8 locale, a UTF-8 text when it was well formed on loading (textKind). Characters are the
+// platform's (text_stepper.h): in a UTF-8 text a well-formed sequence (or a stray byte) with the
+// combining marks behind it; columns count screen cells, two for a wide character. The kind is
+// kept until the next load.
 //
 // The buffer is a movable block: any call that resizes any editor's buffer may move any other
 // editor's buffer, so no operation keeps a buffer address across such a call.
@@ -25,7 +26,7 @@
 #include "editor/text_types.h"
 #include "platform/event.h"
 #include "platform/scroll_bar.h"
-#include "platform/utf8.h"
+#include "platform/text_stepper.h"
 #include "platform/view.h"
 
 namespace editor {
@@ -65,9 +66,26 @@ std::uint16_t lookUpKey(KeyMap map, std::uint16_t keyCode);
 // Digits, A-Z, a-z and the underscore; nothing from 0x80 up.
 bool isWordCharacter(std::uint8_t c);
 
-// Whether a loaded text is a UTF-8 text (in a UTF-8 locale): every byte from 0x80 up is part
-// of a well-formed sequence.
-bool isUtf8Text(const std::uint8_t* bytes, std::size_t length);
+// The column after a character at `column` of a line, by its first unit: a tab reaches the
+// next tab stop, every 8 columns.
+inline int columnAfter(const platform::TextUnit& base, int column) {
+    // Said to be rare, a tab stays a branch: worked out as a conditional move, it would make
+    // every character of a walk wait for the one before.
+    if (__builtin_expect_with_probability(base.cp == platform::asciiTab, 1, 0.001))
+        return (column | 7) + 1;
+    return column + platform::unitCells(base);
+}
+
+// An editor's text as the character stepper reads it: the bytes before the gap, then the ones
+// after it.
+struct GapBytes {
+    const std::uint8_t* before;  // the buffer
+    const std::uint8_t* after;   // the buffer shifted by the gap's length
+    std::uint16_t gapStart;
+    std::uint16_t length;
+    std::size_t size() const { return length; }
+    std::uint8_t at(std::size_t i) const { return (i < gapStart ? before : after)[i]; }
+};
 
 // The number of carriage returns (13) among length bytes; 0 for length 0.
 std::uint16_t countCarriageReturns(const std::uint8_t* block, std::uint16_t length);
@@ -122,12 +140,20 @@ public:
         return offset < cursorOffset ? offset : static_cast<std::uint16_t>(offset + gapLength);
     }
     bool isClipboard() const;
+    // The characters of the text, read in place (as a text of `kind`).
+    platform::TextStepper<GapBytes> chars() const { return chars(textKind); }
+    platform::TextStepper<GapBytes> chars(platform::TextKind kind) const {
+        return {kind, GapBytes{buffer, buffer + gapLength, cursorOffset, textLength}};
+    }
+    // The bytes from..to of the text.
+    std::string textBetween(std::uint16_t from, std::uint16_t to) const;
     // The text's bytes as the clipboard or another editor of the other kind takes them: byte
     // texts and UTF-8 texts convert through the code-page-437 table.
     std::string textForKindOf(const TextEditor& target, std::uint16_t from, std::uint16_t to) const;
-    // Outside text (a paste, a replace text) in this text's kind: well-formed UTF-8 only for a
-    // UTF-8 text; mapped to code page 437 for a byte text in a UTF-8 locale.
-    std::string textForThisKind(std::string_view utf8) const;
+    // Outside text (a paste, a replace text), which is of the locale's kind, in this text's
+    // kind: well-formed UTF-8 only for a UTF-8 text; mapped to code page 437 for a byte text in
+    // a UTF-8 locale.
+    std::string textForThisKind(std::string_view outside) const;
     // The selection as the terminal's clipboard takes it: UTF-8 (a byte text's bytes, and any
     // stray byte, as their glyphs) with each CR LF as LF.
     std::string selectionForTerminal() const;
@@ -249,7 +275,7 @@ public:
     bool selecting = false;
     bool overwrite = false;
     bool autoIndent = false;
-    bool utf8Text = false;  // decided by setTextLength
+    platform::TextKind textKind = platform::TextKind::bytes;  // decided by setTextLength
     std::uint8_t lockCount = 0;
     std::uint8_t updateFlags = 0;
     std::int16_t keyState = keyStateNone;
@@ -268,19 +294,10 @@ protected:
 
 private:
     bool failEdit(bool selectionWasShown);
-    // UTF-8 texts (text_editor_utf8.cpp).
-    platform::Utf8Char decodeAt(std::uint16_t p) const;
-    bool isMarkAt(std::uint16_t p) const;
-    std::uint16_t charBefore(std::uint16_t p) const;
-    // The offset after the character at q with its marks; column moves on by its cells.
-    std::uint16_t stepCluster(std::uint16_t q, int& column) const;
-    std::uint16_t nextCluster(std::uint16_t p) const;
-    std::uint16_t prevCluster(std::uint16_t p) const;
-    std::int16_t columnOfUtf8(std::uint16_t s, std::uint16_t p) const;
-    std::uint16_t offsetOfColumnUtf8(std::uint16_t s, std::int16_t c) const;
-    void formatRowUtf8(platform::Cell* cells, std::uint16_t lineStartOffset, int limit,
-                       std::uint16_t colours) const;
-    bool searchUtf8(std::string_view text, std::uint16_t options);
+    // The next match of a search text, folded, from `start` on as the text's kind compares
+    // letters without their case: its offset and end, or noMatch.
+    std::uint16_t findFolded(std::uint16_t start, std::u32string_view folded,
+                             std::uint16_t& end) const;
     std::uint16_t matchAt(std::uint16_t p, std::u32string_view folded) const;
 };
 

@@ -17,6 +17,7 @@
 
 #include "platform/backend.h"
 #include "platform/keys.h"
+#include "platform/text_stepper.h"
 
 namespace platform {
 
@@ -41,9 +42,11 @@ public:
     // A bracketed paste whose end marker does not come within this idle time ends where it is.
     static constexpr int pasteIdleLimitMs = 2000;
 
-    // `utf8`: the locale's text is UTF-8, so typed and pasted text is decoded to code page 437;
-    // otherwise bytes pass as they are.
-    explicit InputDecoder(int escapeDelayMs = defaultEscapeDelayMs, bool utf8 = true);
+    // `typed`: the kind of the locale's text. In a UTF-8 one typed characters are decoded and
+    // carry their code point, keyed by their code-page-437 byte; otherwise bytes pass as they
+    // are. Pastes pass as they are either way.
+    explicit InputDecoder(int escapeDelayMs = defaultEscapeDelayMs,
+                          TextKind typed = TextKind::utf8);
 
     // A key string of the terminal description, such as "\x1b[1;5D" for Ctrl+Left. It takes
     // precedence over the built-in meaning of the same bytes. Strings that are not shaped like
@@ -60,7 +63,6 @@ public:
     int settleAfterMs(std::string_view bytes) const;
 
     int escapeDelayMs() const { return escapeDelay_; }
-    bool utf8() const { return utf8_; }
 
 private:
     struct Entry {
@@ -80,7 +82,7 @@ private:
     static Step interpretModeReport(std::size_t length, std::string_view params);
 
     int escapeDelay_;
-    bool utf8_;
+    TextKind typed_;
     std::map<std::string, Entry, std::less<>> table_;
 };
 

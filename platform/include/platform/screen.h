@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/geometry.h"
+#include "platform/text_stepper.h"
 
 namespace platform {
 
@@ -146,11 +147,11 @@ public:
     // one without room for its right half shows as a blank. Width 0 adds a combining mark to
     // the character in that cell (the left half of a wide one); marks beyond two are dropped.
     void putUnicode(int indent, char32_t ch, int width = 1);
-    // A text that follows the locale (text_width.h), from its `skip`-th cell on, in at most
-    // `width` cells from `indent`; a wide character cut by either end shows as a blank. An
-    // `attr` of 0 keeps the cells' attributes. Returns the cells drawn.
-    int moveText(int indent, std::string_view s, std::uint8_t attr, int width = maxWidth,
-                 int skip = 0);
+    // A text of either kind (text_stepper.h), from its `skip`-th cell on, in at most `width`
+    // cells from `indent`; a wide character cut by either end shows as a blank. An `attr` of 0
+    // keeps the cells' attributes. Returns the cells drawn.
+    int moveText(TextKind kind, int indent, std::string_view s, std::uint8_t attr,
+                 int width = maxWidth, int skip = 0);
     void putAttribute(int indent, std::uint8_t attr);
     // The first `count` cells.
     const Cell* cells(int count) const {

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/text_stepper.h"
 
 namespace platform {
 
@@ -26,6 +27,9 @@ struct TerminalOptions {
     int outputFd = 1;
     const char* termName = nullptr;  // null: $TERM
     bool handleSignals = true;       // install the program's signal handlers
+    // The locale's kind of text (takeLocaleFromEnvironment): what typed characters are read as
+    // and whether the screen is sent as UTF-8 or as ASCII look-alikes.
+    TextKind textKind = TextKind::bytes;
 };
 
 // What the fatal-signal handler writes to the terminal: fixed bytes that undo every mode the
