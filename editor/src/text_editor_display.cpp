@@ -20,6 +20,101 @@ void addMark(platform::Cell& cell, char32_t mark) {
     }
 }
 
+// A row of the text as cells, walked once from the line's start: the characters left of a
+// window of columns are only counted, and a run of plain characters goes a byte at a time.
+template <class Text>
+struct RowFormatter {
+    Text text;
+    platform::Cell* cells;
+    int limit;  // where the row is cut: a wide character reaching past it shows as a blank
+    std::uint16_t colours;
+    std::size_t selectionStart, selectionEnd;
+    std::size_t p;   // the next character
+    int column = 0;  // the column it starts at
+
+    std::uint8_t attrAt(std::size_t q) const {
+        return q >= selectionStart && q < selectionEnd ? colours >> 8 : colours & 0xFF;
+    }
+
+    // Counts off the characters wholly left of column `from`, and stops in front of one that
+    // reaches into it or at the row's end.
+    void skipTo(int from) {
+        while (column < from && p < text.size()) {
+            const std::size_t plain = text.plainEnd(p, static_cast<std::size_t>(from - column));
+            column += static_cast<int>(plain - p);
+            p = plain;
+            if (column >= from || p >= text.size()) return;
+            const platform::TextChar c = text.charAt(p);
+            if (c.base.cp == platform::asciiCr) return;
+            const int after = columnAfter(c.base, column);
+            if (after > from) return;
+            column = after;
+            p = c.end;
+        }
+    }
+
+    // Writes the cells from `column` at least to `to` (a tab or a wide character may write
+    // more); the row ends at the first character that finds no room before `limit`.
+    void fillTo(int to) {
+        while (column < to && p < text.size()) {
+            const std::uint8_t attr = attrAt(p);
+            // A run of plain characters in one colour, copied as they are.
+            std::size_t most = static_cast<std::size_t>(to - column);
+            if (p < selectionStart)
+                most = std::min(most, selectionStart - p);
+            else if (p < selectionEnd)
+                most = std::min(most, selectionEnd - p);
+            const std::size_t plain = text.plainEnd(p, most);
+            if (plain == p) {
+                if (!fillChar(attr)) return;
+                continue;
+            }
+            while (p < plain) {
+                std::size_t count = 0;
+                const std::uint8_t* b = text.piece(p, count);
+                const std::size_t n = std::min(count, plain - p);
+                for (std::size_t k = 0; k < n; ++k) cells[column++] = {b[k], attr};
+                p += n;
+            }
+        }
+        if (p >= text.size())
+            for (; column < to; ++column) cells[column] = {' ', static_cast<std::uint8_t>(colours)};
+    }
+
+    // The character at p, of colour attr; false at a line end, whose blanks fill the row.
+    bool fillChar(std::uint8_t attr) {
+        const platform::TextChar c = text.charAt(p);
+        const platform::TextUnit& base = c.base;
+        if (base.cp == platform::asciiCr) {
+            for (; column < limit; ++column) cells[column] = {' ', attr};
+            return false;
+        }
+        // The cell its marks go to: its own, the last of a tab's; none for a wide character
+        // cut by the edge, which shows as a blank.
+        platform::Cell* marksTo = nullptr;
+        const int cellCount = columnAfter(base, column) - column;
+        if (base.cp == platform::asciiTab) {
+            for (int k = 0; k < cellCount; ++k) cells[column++] = {' ', attr};
+            marksTo = &cells[column - 1];
+        } else if (cellCount == 2 && column + 1 >= limit) {
+            cells[column++] = {' ', attr};
+        } else {
+            marksTo = &cells[column];
+            cells[column++] = {platform::unitGlyph(base), attr};
+            if (cellCount == 2) cells[column++] = {platform::wideTail, attr};
+        }
+        // A mark standing alone is its own first mark.
+        std::size_t q = base.isMark() ? p : p + base.length;
+        p = c.end;
+        while (marksTo != nullptr && q < p) {
+            const platform::TextUnit mark = text.unitAt(q);
+            addMark(*marksTo, mark.cp);
+            q += mark.length;
+        }
+        return true;
+    }
+};
+
 }  // namespace
 
 void TextEditor::lockUpdates() { ++lockCount; }
@@ -101,11 +196,12 @@ void TextEditor::drawRows(int row, int count, std::uint16_t start, int edges) {
     int first = std::clamp<int>(scrollOffset.x, 0, columnLimit - 1);
     int limit = std::min(first + width, static_cast<int>(columnLimit));
     int shown = limit - first;
+    if (edges > 0 && !(2 * edges < shown && shown == width)) edges = 0;
     while (count > 0) {
-        formatRow(cells.data(), start, limit, colours);
+        formatRow(cells.data(), start, limit, colours, first, edges);
         // The right half of a wide character scrolled off to the left shows as a blank.
         if (cells[first].ch == platform::wideTail) cells[first].ch = ' ';
-        if (edges > 0 && 2 * edges < shown && shown == width) {
+        if (edges > 0) {
             writeBuf(0, row, edges, 1, cells.data() + first);
             writeBuf(shown - edges, row, edges, 1, cells.data() + limit - edges);
         } else {
@@ -121,44 +217,17 @@ void TextEditor::drawRows(int row, int count, std::uint16_t start, int edges) {
 }
 
 void TextEditor::formatRow(platform::Cell* cells, std::uint16_t start, int limit,
-                           std::uint16_t colours) const {
-    const std::uint8_t normal = colours & 0xFF;
-    const std::uint8_t selected = colours >> 8;
-    const auto text = chars();
-    int column = 0;
-    // The row ends at the first character that finds no room.
-    for (std::size_t p = start; p < textLength && column < limit;) {
-        const std::uint8_t attr = p >= selectionStart && p < selectionEnd ? selected : normal;
-        const platform::TextChar c = text.charAt(p);
-        const platform::TextUnit& base = c.base;
-        if (base.cp == platform::asciiCr) {
-            for (; column < limit; ++column) cells[column] = {' ', attr};
-            return;
+                           std::uint16_t colours, int from, int edges) const {
+    platform::forKind(textKind, [&](auto kind) {
+        RowFormatter<decltype(chars(kind))> row{chars(kind),    cells,        limit, colours,
+                                                selectionStart, selectionEnd, start};
+        row.skipTo(from);
+        if (edges > 0) {
+            row.fillTo(from + edges);
+            row.skipTo(limit - edges);
         }
-        // The cell its marks go to: its own, the last of a tab's; none for a wide character
-        // cut by the edge, which shows as a blank.
-        platform::Cell* marksTo = nullptr;
-        const int cellCount = columnAfter(base, column) - column;
-        if (base.cp == platform::asciiTab) {
-            for (int k = 0; k < cellCount; ++k) cells[column++] = {' ', attr};
-            marksTo = &cells[column - 1];
-        } else if (cellCount == 2 && column + 1 >= limit) {
-            cells[column++] = {' ', attr};
-        } else {
-            marksTo = &cells[column];
-            cells[column++] = {platform::unitGlyph(base), attr};
-            if (cellCount == 2) cells[column++] = {platform::wideTail, attr};
-        }
-        // A mark standing alone is its own first mark.
-        std::size_t q = base.isMark() ? p : p + base.length;
-        p = c.end;
-        while (marksTo != nullptr && q < p) {
-            const platform::TextUnit mark = text.unitAt(q);
-            addMark(*marksTo, mark.cp);
-            q += mark.length;
-        }
-    }
-    for (; column < limit; ++column) cells[column] = {' ', normal};
+        row.fillTo(limit);
+    });
 }
 
 void TextEditor::scrollTo(int x, int y) {
