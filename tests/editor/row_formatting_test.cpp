@@ -28,7 +28,7 @@ struct Selection {
 // The row of the line starting at `start` as cells[0 .. limit-1], walked one character at a
 // time from the line's start.
 std::vector<Cell> walkedRow(TextKind kind, const std::string& text, std::size_t start, int limit,
-                            Selection sel) {
+                            Selection sel, bool& cut) {
     std::vector<Cell> cells(editor::columnLimit + 8);
     const auto chars = platform::stepThrough(kind, text);
     int column = 0;
@@ -47,6 +47,7 @@ std::vector<Cell> walkedRow(TextKind kind, const std::string& text, std::size_t 
             marksTo = &cells[column - 1];
         } else if (after - column == 2 && column + 1 >= limit) {
             cells[column++] = {' ', attr};
+            cut = true;
         } else {
             marksTo = &cells[column];
             cells[column] = {platform::unitGlyph(c.base), attr};
@@ -129,6 +130,12 @@ const Row rows[] = {
     {"empty", ""},
 };
 
+// The columns formatted at each edge of a window: all of it, the same at both, more at one.
+struct Edges {
+    int left, right;
+};
+constexpr Edges edgeCases[] = {{0, 0}, {1, 1}, {2, 2}, {1, 3}, {3, 1}};
+
 TEST(RowFormatting, WindowsOfARowShowWhatTheWalkFromItsStartShows) {
     for (const Row& row : rows) {
         // The line under test is the second one: its start is not the text's.
@@ -151,21 +158,27 @@ TEST(RowFormatting, WindowsOfARowShowWhatTheWalkFromItsStartShows) {
                     e.selectionStart = static_cast<std::uint16_t>(sel.start);
                     e.selectionEnd = static_cast<std::uint16_t>(sel.end);
                     for (int limit = 1; limit <= columns; ++limit) {
-                        const std::vector<Cell> expected = walkedRow(kind, text, start, limit, sel);
+                        bool expectedCut = false;
+                        const std::vector<Cell> expected =
+                            walkedRow(kind, text, start, limit, sel, expectedCut);
                         for (int from = 0; from < limit; ++from) {
-                            for (int edges = 0;
-                                 edges <= 2 && (edges == 0 || 2 * edges < limit - from); ++edges) {
+                            for (const Edges edges : edgeCases) {
+                                if (edges.left + edges.right >= limit - from) continue;
                                 std::fill(cells.begin(), cells.end(), Cell{U'?', 0});
-                                e.formatRow(cells.data(), static_cast<std::uint16_t>(start), limit,
-                                            colours, from, edges);
+                                const bool cut =
+                                    e.formatRow(cells.data(), static_cast<std::uint16_t>(start),
+                                                limit, colours, from, edges.left, edges.right);
+                                const bool some = edges.left > 0 || edges.right > 0;
                                 for (int x = from; x < limit; ++x) {
-                                    if (edges > 0 && x >= from + edges && x < limit - edges)
+                                    if (some && x >= from + edges.left && x < limit - edges.right)
                                         continue;
                                     ASSERT_EQ(cells[x], expected[x])
                                         << "cell " << x << " of " << from << ".." << limit
-                                        << ", edges " << edges << ", gap " << gap << ", selection "
-                                        << sel.start << ".." << sel.end;
+                                        << ", edges " << edges.left << "," << edges.right
+                                        << ", gap " << gap << ", selection " << sel.start << ".."
+                                        << sel.end;
                                 }
+                                ASSERT_EQ(cut, expectedCut) << from << ".." << limit;
                             }
                         }
                     }

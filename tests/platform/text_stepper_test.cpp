@@ -122,20 +122,24 @@ TEST(TextStepper, APlainRunEndsWhereStepsByCharacterFindItsEnd) {
         "cd",          // stray bytes
         "ab\rcd\ne",   // line ends
         acute + "ab",  // a mark standing alone
+        // Eight bytes at a time, each kind of byte that ends a run somewhere inside a word.
+        "abcdefghijk\x7Flmnopqrstu\x1Fvwxyz012345\xFF"
+        "ABCDEFGHIJKLMN\t~~~~~~~~~~~~~~" +
+            acute,
     };
     for (const std::string& text : texts) {
         for (const TextKind kind : {TextKind::bytes, TextKind::utf8}) {
             SCOPED_TRACE(testing::Message()
                          << text << (kind == TextKind::utf8 ? " utf8" : " bytes"));
             const auto whole = stepThrough(kind, text);
-            for (const std::size_t pos : forward(whole)) {
-                for (std::size_t most = 0; most <= text.size() + 1; ++most) {
-                    const std::size_t expected = steppedPlainEnd(whole, pos, most);
-                    ASSERT_EQ(whole.plainEnd(pos, most), expected) << pos << " " << most;
-                    // Split anywhere, the run ends at the same place.
-                    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
-                        const TextStepper<SplitBytes> split(
-                            kind, SplitBytes{text.substr(0, cut), text.substr(cut)});
+            // Split anywhere (cut 0: in one piece), the run ends where the steps end.
+            for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+                const TextStepper<SplitBytes> split(
+                    kind, SplitBytes{text.substr(0, cut), text.substr(cut)});
+                for (const std::size_t pos : forward(whole)) {
+                    for (std::size_t most = 0; most <= text.size() + 1; ++most) {
+                        const std::size_t expected = steppedPlainEnd(whole, pos, most);
+                        ASSERT_EQ(whole.plainEnd(pos, most), expected);
                         ASSERT_EQ(split.plainEnd(pos, most), expected)
                             << pos << " " << most << " cut " << cut;
                     }

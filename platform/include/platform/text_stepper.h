@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -78,6 +79,15 @@ struct TextChar {
 // A plain character: printable ASCII (0x20-0x7E), one byte and one cell in either kind of
 // text, showing its own byte.
 inline bool isPlainByte(std::uint8_t b) { return static_cast<std::uint8_t>(b - 0x20) < 0x5F; }
+// Whether all eight bytes from b are plain, tested at once: a byte below 0x20 borrows into
+// its top bit when 0x20 is taken from it, a byte above 0x7E carries into it when 1 is added
+// (a carry out of a byte starts from one flagged already).
+inline bool allPlain(const std::uint8_t* b) {
+    std::uint64_t w;
+    std::memcpy(&w, b, sizeof w);
+    constexpr std::uint64_t ones = 0x0101010101010101, tops = 0x8080808080808080;
+    return ((((w - 0x20 * ones) & ~w) | (w + ones) | w) & tops) == 0;
+}
 
 struct StringBytes {
     std::string_view s;
@@ -163,6 +173,7 @@ public:
             const std::uint8_t* b = bytes_.piece(end, count);
             const std::size_t n = std::min(count, stop - end);
             std::size_t k = 0;
+            for (; k + 8 <= n && allPlain(b + k); k += 8) {}
             while (k < n && isPlainByte(b[k])) ++k;
             end += k;
             if (k < n) break;
