@@ -149,8 +149,8 @@ void TextEditor::flushUpdate() {
         const int in = moved.y < 0 ? -moved.y : moved.y;
         const int across = moved.x < 0 ? -moved.x : moved.x;
         if (moved.y == 0 && across > 0 && across + 1 < width / 2 && scrollContents(moved)) {
-            // Columns scrolled: each row gets only the columns that came in and one more at
-            // each edge, where a wide character may now be cut or whole.
+            // Columns scrolled: each row gets only the columns that came in and those at the
+            // edges where a wide character may now be cut or whole.
             drawnOffset = scrollOffset;
             drawRows(0, height, firstShownLine(), moved.x);
             if ((updateFlags & updateLine) && row >= 0 && row < height)
