@@ -670,11 +670,11 @@ void checkStep(StepResult& s, const std::string& name, const VtScreen& screen, s
 }
 
 // Under callgrind, the keys whose instructions are counted: the typed ones of the typing
-// steps, the Downs; the first of each step only, since each costs two calls of
+// steps, the Downs and the PgDns; the first of each step only, since each costs two calls of
 // callgrind_control (instructions vary little from key to key).
 constexpr int callgrindKeysPerStep = 40;
 bool measured(const Step& step, const Key& key) {
-    return step.name == "down" ||
+    return step.name == "down" || step.name == "pgdn" ||
            ((step.name == "type" || step.name == "empty" || step.name == "edge") &&
             key.kind == KeyKind::typed);
 }
@@ -981,6 +981,12 @@ const std::vector<Figure>& figures() {
              return s ? perKey(s, s->instructions, s->instructions > 0 ? s->measuredKeys : 0)
                       : std::nullopt;
          }},
+        {"instructions per PgDn", "",
+         [](const RunResult& r) {
+             auto s = r.step("pgdn");
+             return s ? perKey(s, s->instructions, s->instructions > 0 ? s->measuredKeys : 0)
+                      : std::nullopt;
+         }},
         {"latency per typed key (to quiet)", "us",
          [](const RunResult& r) {
              auto s = r.step("type");
@@ -1202,7 +1208,7 @@ void usage() {
         "  --quick       one run, no warm-up, 1 s idle (unless given otherwise)\n"
         "  --trace DIR   write each editor's last run key by key (bytes, times, screens) to DIR\n"
         "  --callgrind DIR  one run of every editor under callgrind (dumps in DIR): user-space\n"
-        "                instructions per typed key and per Down; its times mean nothing\n"
+        "                instructions per typed key, per Down and per PgDn; its times mean nothing\n"
         "  --strace DIR  run each lorapad once more under strace (logs in DIR) and show when its\n"
         "                recovery copies were written\n");
 }
