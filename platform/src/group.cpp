@@ -51,9 +51,16 @@ Group::~Group() {
         View* v = subviews_.back();
         subviews_.pop_back();
         v->owner = nullptr;
+        v->indexInOwner_ = -1;
         delete v;
     }
     current = nullptr;
+}
+
+void Group::renumber(std::size_t from) {
+    ++changes_;
+    for (std::size_t i = from; i < subviews_.size(); ++i)
+        subviews_[i]->indexInOwner_ = static_cast<int>(i);
 }
 
 int Group::indexOf(const View* p) const {
@@ -74,6 +81,7 @@ void Group::insertBefore(View* p, View* target) {
     at = std::clamp(at, 0, static_cast<int>(subviews_.size()));
     subviews_.insert(subviews_.begin() + at, p);
     p->owner = this;
+    renumber(static_cast<std::size_t>(at));
     if (visible) p->setState(stateVisible, true);
 }
 
@@ -84,6 +92,7 @@ void Group::reorder(View* p, View* target) {
     int at = target ? indexOf(target) + 1 : 0;
     at = std::clamp(at, 0, static_cast<int>(subviews_.size()));
     subviews_.insert(subviews_.begin() + at, p);
+    renumber(static_cast<std::size_t>(std::min(from, at)));
 }
 
 void Group::remove(View* p) {
@@ -104,6 +113,8 @@ void Group::remove(View* p) {
     if (i < 0) return;
     subviews_.erase(subviews_.begin() + i);
     p->owner = nullptr;
+    p->indexInOwner_ = -1;
+    renumber(static_cast<std::size_t>(i));
     p->setState(stateExposed, false);
     if (wasVisible) redrawArea(under, nullptr);
     if (!current) resetCurrent();
@@ -133,7 +144,8 @@ void Group::redrawArea(const Rect& r, View* from) {
     clip.intersect(saved);
     if (!clip.empty()) {
         p->setClipRect(clip);
-        int end = from ? indexOf(from) : static_cast<int>(subviews_.size());
+        int end =
+            from && from->owner == this ? from->indexInOwner() : static_cast<int>(subviews_.size());
         if (end < 0) end = static_cast<int>(subviews_.size());
         const Snapshot behind(subviews_.begin(), subviews_.begin() + end);
         for (View* v : behind) {
@@ -172,15 +184,17 @@ void Group::handleEvent(Event& event) {
     if (event.what == eventNothing) return;
     if (event.what & eventFocused) {
         const Snapshot before(subviews_);
+        std::uint32_t stamp = changes_;
         phase = Phase::preProcess;
         for (auto it = before.rbegin(); it != before.rend() && event.what; ++it)
-            if (*it != current && indexOf(*it) >= 0) doHandle(*it, event);
+            if (*it != current && stillHeld(*it, stamp)) doHandle(*it, event);
         phase = Phase::focused;
         if (event.what && current) doHandle(current, event);
         phase = Phase::postProcess;
         const Snapshot after(subviews_);
+        stamp = changes_;
         for (auto it = after.rbegin(); it != after.rend() && event.what; ++it)
-            if (*it != current && indexOf(*it) >= 0) doHandle(*it, event);
+            if (*it != current && stillHeld(*it, stamp)) doHandle(*it, event);
         phase = Phase::focused;
     } else if (event.what & eventPositional) {
         phase = Phase::focused;
@@ -188,8 +202,9 @@ void Group::handleEvent(Event& event) {
     } else {
         phase = Phase::focused;
         const Snapshot views(subviews_);
+        const std::uint32_t stamp = changes_;
         for (auto it = views.rbegin(); it != views.rend() && event.what; ++it)
-            if (indexOf(*it) >= 0) doHandle(*it, event);
+            if (stillHeld(*it, stamp)) doHandle(*it, event);
     }
 }
 
@@ -209,8 +224,9 @@ void Group::changeBounds(const Rect& r) {
     Program* p = Program::application;
     if (p) ++p->drawLock;
     const Snapshot views(subviews_);
+    const std::uint32_t stamp = changes_;
     for (View* v : views) {
-        if (indexOf(v) < 0) continue;
+        if (!stillHeld(v, stamp)) continue;
         Rect b;
         v->calcBounds(b, delta);
         if (v->options & optionCentered) {
@@ -229,8 +245,9 @@ void Group::setState(std::uint16_t bit, bool enable) {
     View::setState(bit, enable);
     if (bit & (stateActive | stateDragging)) {
         const Snapshot views(subviews_);
+        const std::uint32_t stamp = changes_;
         for (View* v : views)
-            if (indexOf(v) >= 0) v->setState(bit, enable);
+            if (stillHeld(v, stamp)) v->setState(bit, enable);
     }
     if ((bit & stateFocused) && current) current->setState(stateFocused, enable);
     if (bit & stateExposed) {
@@ -243,8 +260,9 @@ bool Group::valid(std::uint16_t command) {
     if (command == cmdReleasedFocus) return !current || current->valid(command);
     // Front to back, so the frontmost window is asked first.
     const Snapshot views(subviews_);
+    const std::uint32_t stamp = changes_;
     for (auto it = views.rbegin(); it != views.rend(); ++it)
-        if (indexOf(*it) >= 0 && !(*it)->valid(command)) return false;
+        if (stillHeld(*it, stamp) && !(*it)->valid(command)) return false;
     return true;
 }
 
@@ -354,8 +372,9 @@ View* Group::viewAt(Point local) const {
 
 void Group::forEach(const std::function<void(View*)>& f) const {
     const Snapshot views(subviews_);
+    const std::uint32_t stamp = changes_;
     for (View* v : views)
-        if (indexOf(v) >= 0) f(v);
+        if (stillHeld(v, stamp)) f(v);
 }
 
 View* Group::firstThat(const std::function<bool(View*)>& f) const {

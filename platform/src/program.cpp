@@ -31,7 +31,7 @@ bool cellShows(const View* v, Point local) {
         p += child->origin;
         if (p.x < 0 || p.y < 0 || p.x >= g->size.x || p.y >= g->size.y) return false;
         const auto& subs = g->subviews();
-        for (int i = g->indexOf(child) + 1; i < static_cast<int>(subs.size()); ++i)
+        for (int i = child->indexInOwner() + 1; i < static_cast<int>(subs.size()); ++i)
             if ((subs[i]->state & stateVisible) && subs[i]->getBounds().contains(p)) return false;
         child = g;
     }

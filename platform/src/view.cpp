@@ -9,77 +9,79 @@ namespace {
 
 Program* app() { return Program::application; }
 
-// Writes cells [x0, x1) of row y, given in the coordinates of `g`, on behalf of `child`: cut
-// by g's extent and by every visible sibling in front of child, darkened under their shadows,
-// then passed up to g's owner. `src` holds the cell for column x0.
-void putRow(const Group* g, const View* child, int y, int x0, int x1, const Cell* src,
-            bool shadowed, int sibling);
+// Writes cells [x0, x1) of row y, given in the coordinates of `g`: cut by g's extent and by
+// every visible subview of g from `sibling` on (those in front of the writer), darkened under
+// their shadows, then passed up to g's owner in the same way, and at the root to the screen.
+// `src` holds the cell for column x0. Only a run cut in pieces by a view in front recurses.
+void putRow(const Group* g, int y, int x0, int x1, const Cell* src, bool shadowed, int sibling);
 
-void putUp(const Group* g, int y, int x0, int x1, const Cell* src, bool shadowed) {
-    if (!g->owner) {
-        // g is the root: its coordinates are the screen's.
-        Program* p = app();
-        if (!p || static_cast<const View*>(g) != p) return;
-        const Rect& clip = p->clipRect();
-        if (y < clip.a.y || y >= clip.b.y) return;
-        int from = std::max(x0, clip.a.x), to = std::min(x1, clip.b.x);
-        ScreenBuffer& s = p->screen();
-        if (y < 0 || y >= s.size().y) return;
-        from = std::max(from, 0);
-        to = std::min(to, s.size().x);
-        if (!shadowed) {
-            if (from < to) s.putRun(from, y, to - from, src + (from - x0));
-            return;
-        }
-        for (int x = from; x < to; ++x) {
-            Cell c = src[x - x0];
-            c.attr = 0x08;
-            s.put(x, y, c);
-        }
+void putScreen(const Group* root, int y, int x0, int x1, const Cell* src, bool shadowed) {
+    Program* p = app();
+    if (!p || static_cast<const View*>(root) != p) return;
+    const Rect& clip = p->clipRect();
+    if (y < clip.a.y || y >= clip.b.y) return;
+    int from = std::max(x0, clip.a.x), to = std::min(x1, clip.b.x);
+    ScreenBuffer& s = p->screen();
+    if (y < 0 || y >= s.size().y) return;
+    from = std::max(from, 0);
+    to = std::min(to, s.size().x);
+    if (!shadowed) {
+        if (from < to) s.putRun(from, y, to - from, src + (from - x0));
         return;
     }
-    const Group* owner = g->owner;
-    putRow(owner, g, y + g->origin.y, x0 + g->origin.x, x1 + g->origin.x, src, shadowed,
-           owner->indexOf(g) + 1);
+    for (int x = from; x < to; ++x) {
+        Cell c = src[x - x0];
+        c.attr = 0x08;
+        s.put(x, y, c);
+    }
 }
 
-void putRow(const Group* g, const View* child, int y, int x0, int x1, const Cell* src,
-            bool shadowed, int sibling) {
-    if (y < 0 || y >= g->size.y) return;
-    if (x0 < 0) {
-        src += -x0;
-        x0 = 0;
-    }
-    x1 = std::min(x1, g->size.x);
-    if (x0 >= x1) return;
-    const auto& subs = g->subviews();
-    for (int i = sibling; i < static_cast<int>(subs.size()); ++i) {
-        const View* s = subs[i];
-        if (!(s->state & stateVisible)) continue;
-        Rect r = s->getBounds();
-        if (y >= r.a.y && y < r.b.y && x0 < r.b.x && x1 > r.a.x) {
-            if (x0 < r.a.x) putRow(g, child, y, x0, r.a.x, src, shadowed, i + 1);
-            // Right of the view its own shadow may still fall: look at this sibling again.
-            if (x1 > r.b.x) putRow(g, child, y, r.b.x, x1, src + (r.b.x - x0), shadowed, i);
-            return;
+void putRow(const Group* g, int y, int x0, int x1, const Cell* src, bool shadowed, int sibling) {
+    for (;;) {
+        if (y < 0 || y >= g->size.y) return;
+        if (x0 < 0) {
+            src += -x0;
+            x0 = 0;
         }
-        if (s->state & stateShadow) {
-            // The shadow: two columns right of the view from its second row, and the row
-            // under it from its third column.
-            bool inRight = y >= r.a.y + 1 && y < r.b.y + 1;
-            int sx0 = inRight ? r.b.x : r.a.x + 2, sx1 = r.b.x + 2;
-            if (y == r.b.y) sx0 = r.a.x + 2;
-            if ((inRight || y == r.b.y) && x0 < sx1 && x1 > sx0) {
-                if (x0 < sx0) putRow(g, child, y, x0, sx0, src, shadowed, i + 1);
-                int m0 = std::max(x0, sx0), m1 = std::min(x1, sx1);
-                putRow(g, child, y, m0, m1, src + (m0 - x0), true, i + 1);
-                if (x1 > sx1) putRow(g, child, y, sx1, x1, src + (sx1 - x0), shadowed, i + 1);
+        x1 = std::min(x1, g->size.x);
+        if (x0 >= x1) return;
+        const auto& subs = g->subviews();
+        for (int i = sibling; i < static_cast<int>(subs.size()); ++i) {
+            const View* s = subs[i];
+            if (!(s->state & stateVisible)) continue;
+            Rect r = s->getBounds();
+            if (y >= r.a.y && y < r.b.y && x0 < r.b.x && x1 > r.a.x) {
+                if (x0 < r.a.x) putRow(g, y, x0, r.a.x, src, shadowed, i + 1);
+                // Right of the view its own shadow may still fall: look at this sibling again.
+                if (x1 > r.b.x) putRow(g, y, r.b.x, x1, src + (r.b.x - x0), shadowed, i);
                 return;
             }
+            if (s->state & stateShadow) {
+                // The shadow: two columns right of the view from its second row, and the row
+                // under it from its third column.
+                bool inRight = y >= r.a.y + 1 && y < r.b.y + 1;
+                int sx0 = inRight ? r.b.x : r.a.x + 2, sx1 = r.b.x + 2;
+                if (y == r.b.y) sx0 = r.a.x + 2;
+                if ((inRight || y == r.b.y) && x0 < sx1 && x1 > sx0) {
+                    if (x0 < sx0) putRow(g, y, x0, sx0, src, shadowed, i + 1);
+                    int m0 = std::max(x0, sx0), m1 = std::min(x1, sx1);
+                    putRow(g, y, m0, m1, src + (m0 - x0), true, i + 1);
+                    if (x1 > sx1) putRow(g, y, sx1, x1, src + (sx1 - x0), shadowed, i + 1);
+                    return;
+                }
+            }
         }
+        if (!g->owner) {
+            // g is the root: its coordinates are the screen's.
+            putScreen(g, y, x0, x1, src, shadowed);
+            return;
+        }
+        y += g->origin.y;
+        x0 += g->origin.x;
+        x1 += g->origin.x;
+        sibling = g->indexInOwner() + 1;
+        g = g->owner;
     }
-    (void)child;
-    putUp(g, y, x0, x1, src, shadowed);
 }
 
 // Whether every cell of `r` (in v's coordinates) shows v: inside each owner, and no view in
@@ -92,7 +94,7 @@ bool covers(const View* v, Rect r) {
         inside.intersect(g->getExtent());
         if (!(inside == r)) return false;
         const auto& subs = g->subviews();
-        for (int i = g->indexOf(v) + 1; i < static_cast<int>(subs.size()); ++i) {
+        for (int i = v->indexInOwner() + 1; i < static_cast<int>(subs.size()); ++i) {
             if (!(subs[i]->state & stateVisible)) continue;
             Rect over = subs[i]->getBounds();
             if (subs[i]->state & stateShadow) over.b += Point{2, 1};
@@ -230,8 +232,7 @@ void View::writeBuf(int x, int y, int w, int h, const Cell* cells) {
         int x0 = std::max(x, 0), x1 = std::min(x + w, size.x);
         if (x0 >= x1) continue;
         const Cell* src = cells + static_cast<size_t>(row) * w + (x0 - x);
-        putRow(owner, this, origin.y + vy, origin.x + x0, origin.x + x1, src, false,
-               owner->indexOf(this) + 1);
+        putRow(owner, origin.y + vy, origin.x + x0, origin.x + x1, src, false, indexInOwner() + 1);
     }
 }
 

@@ -114,6 +114,42 @@ TEST_F(Screen, ViewsWriteOnlyInsideTheirOwnersAndBehindNothing) {
     EXPECT_EQ(term.byteAt(9, 2), 0xB1);
 }
 
+TEST_F(Screen, WritesClipByTheOrderAfterEveryChangeToIt) {
+    threeBoxes();
+    Group& desk = *app->desktop;
+    // a's row 1 and b's row 0 are screen row 3: a's columns 1-8 with its shadow at 9-10, b's 5-13.
+    auto writeBoth = [&] {
+        a->writeStr(0, 1, "XXXXXXXX", 0x4E);
+        b->writeStr(0, 0, "YYYYYYYYY", 0x4E);
+        app->flushScreen();
+    };
+    auto expectAInFront = [&] {
+        EXPECT_EQ(term.byteAt(4, 3), 'X');
+        EXPECT_EQ(term.byteAt(8, 3), 'X');  // over b
+        EXPECT_EQ(term.byteAt(9, 3), 'Y');  // b under a's shadow
+        EXPECT_EQ(term.cell(9, 3).attr, 0x08);
+        EXPECT_EQ(term.byteAt(11, 3), 'Y');
+        EXPECT_EQ(term.cell(11, 3).attr, 0x4E);
+    };
+    a->makeFirst();  // moved from behind b to the front
+    writeBoth();
+    expectAInFront();
+    // A view put in behind all moves their places up; one taken out moves them down again.
+    auto* d = new Box({20, 0, 22, 1}, 'd');
+    desk.insertBefore(d, nullptr);
+    writeBoth();
+    expectAInFront();
+    desk.destroy(d);
+    writeBoth();
+    expectAInFront();
+    b->makeFirst();
+    writeBoth();
+    EXPECT_EQ(term.byteAt(4, 3), 'X');
+    EXPECT_EQ(term.byteAt(5, 3), 'Y');
+    EXPECT_EQ(term.byteAt(8, 3), 'Y');
+    EXPECT_EQ(term.byteAt(13, 3), 'Y');
+}
+
 class Inner : public View {
 public:
     using View::View;

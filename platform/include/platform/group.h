@@ -62,7 +62,15 @@ protected:
     void centerView(View* p);
 
 private:
+    // Gives the subviews from position `from` on their place again after the list changed.
+    void renumber(std::size_t from);
+    bool stillHeld(const View* v, std::uint32_t stamp) const {
+        return changes_ == stamp || indexOf(v) >= 0;
+    }
     std::vector<View*> subviews_;
+    // Counts the changes to the list, so that a walk of a copy taken before can tell that every
+    // view in it is still a subview without searching for each (a removed one may be gone).
+    std::uint32_t changes_ = 0;
 };
 
 }  // namespace platform

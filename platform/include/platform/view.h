@@ -157,12 +157,18 @@ public:
     std::uint16_t options = 0;
     std::uint16_t eventMask = eventMouseDown | eventKeyboard | eventCommand;
 
+    // The view's place among its owner's subviews, back to front (what owner->indexOf gives, kept
+    // by the owner so that the walks of every write need not search); -1 without an owner.
+    int indexInOwner() const { return indexInOwner_; }
+
 protected:
     // Redraws what lies under this view's bounds (and shadow) in its owner.
     void drawUnderRect(const Rect& r);
     Rect shadowExtent(const Rect& bounds) const;
 
 private:
+    friend class Group;
+    int indexInOwner_ = -1;
     // The bounds the grow mode starts from and the owner's size then, kept while the view
     // follows its owner, so that sizes cut to the limits on the way do not change the relation.
     struct GrowBase {
