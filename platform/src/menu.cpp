@@ -11,6 +11,8 @@
 namespace platform {
 namespace {
 
+std::size_t shortcutBit(std::uint16_t keyCode) { return (keyCode ^ (keyCode >> 8)) & 0xFFu; }
+
 int itemWidth(const MenuItem& it) {
     int w = cstrLen(it.text);
     if (!it.keyText.empty()) w += 2 + static_cast<int>(it.keyText.size());
@@ -94,6 +96,9 @@ void MenuBox::draw() {
 
 MenuBar::MenuBar(const Rect& bounds, std::vector<SubMenu> menus)
     : View(bounds), menus_(std::move(menus)) {
+    for (const SubMenu& m : menus_)
+        for (const MenuItem& it : m.items)
+            if (!it.isSeparator()) shortcutKeys_.set(shortcutBit(it.keyCode));
     growMode = growHiX;
     options |= optionPreProcess;
     eventMask |= eventBroadcast;
@@ -363,7 +368,7 @@ void MenuBar::handleEvent(Event& event) {
                     return;
                 }
             }
-            if (code == keyNoKey) break;
+            if (code == keyNoKey || !shortcutKeys_.test(shortcutBit(code))) break;
             for (const SubMenu& m : menus_) {
                 for (const MenuItem& it : m.items) {
                     if (!it.isSeparator() && it.keyCode == code && commandEnabled(it.command)) {

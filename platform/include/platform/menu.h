@@ -5,6 +5,7 @@
 // putEvent) or the user leaves. With the menus closed the bar, a pre-process view, turns the
 // key code of every item whose command is enabled into that command; keys of disabled
 // commands go on to the focused view.
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -80,6 +81,9 @@ private:
     void hotLetter(const KeyEvent& key, Run& run);
 
     std::vector<SubMenu> menus_;
+    // A filter on the items' shortcut keys, one bit per folded key code: a key whose bit is clear
+    // is no item's shortcut, and most keys typed need not be looked for in every menu.
+    std::bitset<256> shortcutKeys_;
     int selected_ = -1;
     int item_ = -1;
     MenuBox* box_ = nullptr;
