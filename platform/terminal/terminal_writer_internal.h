@@ -223,6 +223,10 @@ struct Draw {
     // One character printed and repeated (REP) over the cells after it that are the same;
     // the first column after them, or x.
     int repeatRun(int x, int y, int end);
+    // A stretch of narrow characters without marks in one rendition (blanks between them in its
+    // background), printed as printCell would print them one by one; the first column after
+    // them, or x.
+    int printPlain(int x, int y, int end);
     // What mending row y in [x0, x1) costs at least where `shown(x)` is what the terminal
     // shows: per stretch of wrong cells a way to reach it, its rendition and its text; counted
     // until it passes `enough`.

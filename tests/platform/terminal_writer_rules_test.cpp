@@ -156,6 +156,42 @@ const Rule rules[] = {
      "\x1b"
      "7\x1b[3;3H════════════\x1b"
      "8"},
+    // Text: a stretch of narrow characters in one rendition printed in one go, up to whatever
+    // else a cell needs (a repeat, an erase, another rendition, a wide character's other half
+    // on the terminal, the place the cursor is saved at).
+    {"words with blanks between, a pair of letters, another rendition", "xterm-256color", false,
+     [](ScreenBuffer& s) { blank(s, grey); },
+     [](ScreenBuffer& s) {
+         put(s, 1, 2, "a cat ", grey), put(s, 7, 2, "sells", 0x74), put(s, 12, 2, " ox  go", grey);
+     },
+     at(19, 4), at(19, 4), "\x1b[3;2Ha cat \x1b[31msells \x1b[30mox  go\n\n"},
+    {"over a wide character on the terminal: its other half drawn again", "xterm-256color", false,
+     [](ScreenBuffer& s) {
+         blank(s, grey);
+         s.put(6, 1, {U'広', grey}), s.put(7, 1, {wideTail, grey});
+         s.put(10, 1, {U'広', grey}), s.put(11, 1, {wideTail, grey});
+     },
+     [](ScreenBuffer& s) { put(s, 2, 1, "abcdef", grey), put(s, 11, 1, "xyz", grey); }, at(19, 4),
+     at(19, 4),
+     "\x1b"
+     "7\x1b[2;3Habcdef   xyz\x1b"
+     "8"},
+    {"the cursor's place inside the stretch: saved there", "xterm-256color", false,
+     [](ScreenBuffer& s) { blank(s, grey); },
+     [](ScreenBuffer& s) { put(s, 2, 3, "abcdefgh", grey); }, at(19, 4), at(5, 3),
+     "\x1b[4;3Habc\x1b"
+     "7defgh\x1b"
+     "8"},
+    {"to the wrapping column and at the margin", "xterm-256color", true,
+     [](ScreenBuffer& s) { window(s, three); },
+     [](ScreenBuffer& s) {
+         window(s, {"xalpha brook", "cinder delta", "ember fable"});
+         put(s, 1, 2, "abcdefghijklmnopq", text), put(s, 12, 4, "last row", 0x1F);
+     },
+     at(1, 1), at(2, 1),
+     "\x1b[?69h\x1b[1;19s\x1b[2;2H\x1b[1@\x1b[93mx\x1b"
+     "7\n\babcdefghijklmnopq\n\n\x1b[6D\x1b[97mlast ro\r\x1b[20Gw\r\x1b"
+     "8"},
     // Characters shifted in a row: inserted where the row's cells move right.
     {"typed at a line's start: ICH inside margins up to the bar", "xterm-256color", true,
      [](ScreenBuffer& s) { window(s, three); },
