@@ -553,6 +553,34 @@ std::size_t shiftedCost(const Draw& d, int y, int x0, RowShift s, std::size_t en
                         enough - op));
 }
 
+// Whether the shift and mending what it leaves costs less than mending row y from x0 as it
+// stands. The way with fewer wrong cells is costed first, and the other only as far as that
+// cost: the first is seldom dear (most rows a view's scroll moved come right by the shift, a
+// row beyond the text is right as it stands) and the second stops early. The choice is the
+// one both costs in full would make.
+bool cheaperShifted(const Draw& d, int y, int x0, RowShift s) {
+    const int w = d.pic.size.x;
+    const Cell fill = broughtIn(d);
+    const Cell* want = &d.wanted(0, y);
+    const Cell* shown = &d.pic.at(0, y);
+    int wrongAsIs = 0, wrongShifted = 0;
+    for (int x = x0; x < w; ++x) {
+        const int from = x - s.n;
+        const Cell& after = x > s.right                     ? shown[x]
+                            : from >= x0 && from <= s.right ? shown[from]
+                                                            : fill;
+        wrongAsIs += !(want[x] == shown[x]);
+        wrongShifted += !(want[x] == after);
+    }
+    if (wrongAsIs == 0) return false;  // nothing to mend: the shift only costs
+    if (wrongAsIs <= wrongShifted) {
+        const std::size_t asIs = d.mendCost(y, x0, w);
+        return shiftedCost(d, y, x0, s, asIs) < asIs;
+    }
+    const std::size_t shifted = shiftedCost(d, y, x0, s, never);
+    return shifted != never && shifted < d.mendCost(y, x0, w, shifted);
+}
+
 }  // namespace
 
 namespace {
@@ -610,8 +638,7 @@ bool applyScrolls(Draw& d, const ScreenBuffer& frame, std::vector<Cell>& want) {
             // Row by row, where a pair of shifts pays.
             const RowShift shift{s.delta.x, r.b.x - 1};
             for (int y = r.a.y; y < r.b.y; ++y) {
-                const std::size_t asIs = d.mendCost(y, r.a.x, d.pic.size.x);
-                if (cheapest({asIs, shiftedCost(d, y, r.a.x, shift, asIs)}) == 1) {
+                if (cheaperShifted(d, y, r.a.x, shift)) {
                     penForBroughtIn(d, y, y, s.delta.x < 0 ? r.b.x + s.delta.x : r.a.x,
                                     s.delta.x < 0 ? r.b.x - 1 : r.a.x + s.delta.x - 1);
                     applyRowShift(d, y, r.a.x, shift);

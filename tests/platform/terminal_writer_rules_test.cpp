@@ -271,6 +271,26 @@ const Rule rules[] = {
      "\x1b"
      "7 \n\n\b\x1b[93mb\x1b"
      "8"},
+    {"columns moved left without margins: a pair of shifts only where it pays", "xterm-256color",
+     false,
+     [](ScreenBuffer& s) {
+         window(s, {"alpha brook cinder", "a", ""});
+     },
+     [](ScreenBuffer& s) {
+         s.scroll(Rect(1, 1, 19, 4), {-1, 0});
+         window(s, {"lpha brook cinderx", "", ""});
+     },
+     at(1, 1), at(1, 1), "\x1b[P\x1b[19G\x1b[1@\x1b[93mx\n\x1b[2G \x1b[A\b"},
+    {"columns moved right without margins: short rows printed again", "tmux-256color", false,
+     [](ScreenBuffer& s) {
+         window(s, {"alpha brook cinder", "cinder delta", "ember fable"});
+     },
+     [](ScreenBuffer& s) {
+         s.scroll(Rect(1, 1, 19, 4), {1, 0});
+         window(s, {"xalpha brook cinde", " cinder delta", " ember fable"});
+     },
+     at(1, 1), at(1, 1),
+     "\x1b[19G\x1b[P\x1b[2G\x1b[1@\n \x1b[93mcinder delta\n\x1b[2G ember fable\x1b[2;2Hx\b"},
     // Rows moved without a scroll announced: found by comparison.
     {"rows moved, found: a scroll of the region", "xterm-256color", false,
      [](ScreenBuffer& s) {
