@@ -391,7 +391,18 @@ bool scrollRowsOf(Draw& d, const Rect& r, int dy) {
         return true;
     }
     scrollRegion(d, top, bottom, 0, w - 1, shift);
-    for (int y = top; y <= bottom; ++y) d.markRow(y);  // the cells beside it moved too
+    // The cells beside the area moved too: those now wrong are looked at, the rest of the row
+    // moved as the frame did.
+    for (int y = top; y <= bottom; ++y) {
+        Span& look = d.state.damaged[y];
+        const auto wrong = [&](int x) {
+            if (d.wanted(x, y) == d.pic.at(x, y)) return;
+            look = look.empty() ? Span{x, x + 1}
+                                : Span{std::min(look.x0, x), std::max(look.x1, x + 1)};
+        };
+        for (int x = 0; x < r.a.x; ++x) wrong(x);
+        for (int x = r.b.x; x < w; ++x) wrong(x);
+    }
     return true;
 }
 
