@@ -392,8 +392,9 @@ std::size_t Draw::reachCost(const Run& r) const {
 }
 
 std::size_t Draw::mendCost(int y, int x0, int x1, std::size_t enough) const {
+    const Cell* shown = &pic.at(0, y);
     return mendCost(
-        y, x0, x1, [&](int x) -> const Cell& { return pic.at(x, y); }, enough);
+        y, x0, x1, [shown](int x) -> const Cell& { return shown[x]; }, enough);
 }
 
 }  // namespace platform::writer

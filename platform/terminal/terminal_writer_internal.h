@@ -98,6 +98,11 @@ private:
     struct Compiled {
         bool ok = false;
         std::vector<Piece> pieces;
+        // The cost by arithmetic alone: the bytes that do not depend on the parameters, and
+        // the decimals that do (-1: p1 or p2 unused).
+        std::size_t fixed = 0;
+        int add1 = -1, add2 = -1;
+        bool summed = false;  // at most one decimal of each parameter
     };
     std::size_t costOf(const Compiled& c, const std::string& cap, int p1, int p2,
                        std::size_t firstPiece = 0) const;
@@ -285,8 +290,9 @@ std::size_t Draw::mendCost(int y, int x0, int x1, Shown shown, std::size_t enoug
     Pen pen = pic.pen;
     bool known = pic.penKnown;
     int attr = -1;  // the attribute `pen` is for, -1 none
+    const Cell* row = &wanted(0, y);
     for (int x = x0; x < x1 && n <= enough; ++x) {
-        const Cell& c = wanted(x, y);
+        const Cell& c = row[x];
         if (c == shown(x)) continue;
         if (stretchEnd < 0) {
             n = plus(n, cost(Cap::cup, y, x));
@@ -297,7 +303,7 @@ std::size_t Draw::mendCost(int y, int x0, int x1, Shown shown, std::size_t enoug
                                          caps.has(Cap::cuf1) ? k * caps[Cap::cuf1].size() : never});
             std::size_t again = 0;
             for (int i = stretchEnd; i < x && again < over; ++i) {
-                const Cell& between = wanted(i, y);
+                const Cell& between = row[i];
                 again = between.attr == attr && !isTail(between) && !isLead(between)
                             ? again + cellBytes(between)
                             : never;

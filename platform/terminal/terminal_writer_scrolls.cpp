@@ -554,12 +554,13 @@ std::size_t shiftedCost(const Draw& d, int y, int x0, RowShift s, std::size_t en
     const std::size_t op = rowShiftCost(d, y, x0, s);
     if (op == never || op >= enough) return never;
     const Cell fill = broughtIn(d);
+    const Cell* shown = &d.pic.at(0, y);
     return plus(op, d.mendCost(
                         y, x0, d.pic.size.x,
                         [&](int x) -> const Cell& {
-                            if (x > s.right) return d.pic.at(x, y);
+                            if (x > s.right) return shown[x];
                             const int from = x - s.n;
-                            return from >= x0 && from <= s.right ? d.pic.at(from, y) : fill;
+                            return from >= x0 && from <= s.right ? shown[from] : fill;
                         },
                         enough - op));
 }
