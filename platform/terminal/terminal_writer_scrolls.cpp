@@ -566,29 +566,13 @@ std::size_t shiftedCost(const Draw& d, int y, int x0, RowShift s, std::size_t en
 }
 
 // Whether the shift and mending what it leaves costs less than mending row y from x0 as it
-// stands. The way with fewer wrong cells is costed first, and the other only as far as that
-// cost: the first is seldom dear (most rows a view's scroll moved come right by the shift, a
-// row beyond the text is right as it stands) and the second stops early. The choice is the
-// one both costs in full would make.
+// stands. A row right as it stands is told at its first cell; on any other the shift is
+// costed first, and the row as it stands only as far as that cost: most rows a view's scroll
+// moved come right by the shift, so the first is cheap and the second stops early. The choice
+// is the one both costs in full would make.
 bool cheaperShifted(const Draw& d, int y, int x0, RowShift s) {
     const int w = d.pic.size.x;
-    const Cell fill = broughtIn(d);
-    const Cell* want = &d.wanted(0, y);
-    const Cell* shown = &d.pic.at(0, y);
-    int wrongAsIs = 0, wrongShifted = 0;
-    for (int x = x0; x < w; ++x) {
-        const int from = x - s.n;
-        const Cell& after = x > s.right                     ? shown[x]
-                            : from >= x0 && from <= s.right ? shown[from]
-                                                            : fill;
-        wrongAsIs += !(want[x] == shown[x]);
-        wrongShifted += !(want[x] == after);
-    }
-    if (wrongAsIs == 0) return false;  // nothing to mend: the shift only costs
-    if (wrongAsIs <= wrongShifted) {
-        const std::size_t asIs = d.mendCost(y, x0, w);
-        return shiftedCost(d, y, x0, s, asIs) < asIs;
-    }
+    if (d.mendCost(y, x0, w, std::size_t{0}) == 0) return false;  // nothing to mend: the shift only costs
     const std::size_t shifted = shiftedCost(d, y, x0, s, never);
     return shifted != never && shifted < d.mendCost(y, x0, w, shifted);
 }
