@@ -511,7 +511,9 @@ std::size_t rowShiftCost(const Draw& d, int y, int x0, RowShift s) {
     return never;
 }
 
-void applyRowShift(Draw& d, int y, int x0, RowShift s) {
+// `framed`: the frame's cells moved the same way (a view's scroll), so only those the shift
+// brings in are new to look at.
+void applyRowShift(Draw& d, int y, int x0, RowShift s, bool framed = false) {
     const int w = d.pic.size.x;
     // Some terminals shift characters only inside the scroll region.
     if (d.pic.bottom >= 0 && (y < d.pic.top || y > d.pic.bottom)) setRegion(d, 0, d.pic.size.y - 1);
@@ -545,7 +547,12 @@ void applyRowShift(Draw& d, int y, int x0, RowShift s) {
     const int k = s.n > 0 ? s.n : -s.n;
     forgetWideNear(d.pic, y, x0 - 1, x0 + k);
     forgetWideNear(d.pic, y, s.right - k - 1, std::min(s.right + 1, w - 1));
-    d.markRow(y);  // cells beyond the changed ones moved too
+    if (framed && !d.pic.wide) {
+        Span& look = d.state.damaged[y];
+        look = look.empty() ? Span{in0, in1} : Span{std::min(look.x0, in0), std::max(look.x1, in1)};
+    } else {
+        d.markRow(y);  // cells beyond the changed ones moved too
+    }
     forgetWideAtMargins(d);
 }
 
@@ -572,7 +579,8 @@ std::size_t shiftedCost(const Draw& d, int y, int x0, RowShift s, std::size_t en
 // is the one both costs in full would make.
 bool cheaperShifted(const Draw& d, int y, int x0, RowShift s) {
     const int w = d.pic.size.x;
-    if (d.mendCost(y, x0, w, std::size_t{0}) == 0) return false;  // nothing to mend: the shift only costs
+    if (d.mendCost(y, x0, w, std::size_t{0}) == 0)
+        return false;  // nothing to mend: the shift only costs
     const std::size_t shifted = shiftedCost(d, y, x0, s, never);
     return shifted != never && shifted < d.mendCost(y, x0, w, shifted);
 }
@@ -637,7 +645,7 @@ bool applyScrolls(Draw& d, const ScreenBuffer& frame, std::vector<Cell>& want) {
                 if (cheaperShifted(d, y, r.a.x, shift)) {
                     penForBroughtIn(d, y, y, s.delta.x < 0 ? r.b.x + s.delta.x : r.a.x,
                                     s.delta.x < 0 ? r.b.x - 1 : r.a.x + s.delta.x - 1);
-                    applyRowShift(d, y, r.a.x, shift);
+                    applyRowShift(d, y, r.a.x, shift, true);
                 } else {
                     rows[y] = 1;
                     all = false;
