@@ -704,18 +704,13 @@ void shiftInRows(Draw& d) {
         const int before = mismatches(x0, w - 1);
         int gainFull = 0, gainPart = 0;
         RowShift full, part;  // over the whole row; up to where the shifted cells stop matching
-        auto consider = [&](int n, int right) {
-            // The cells the shift brings in are wrong; the others are compared where they go.
-            const int k = n > 0 ? n : -n;
-            int after = (right < w - 1 ? mismatches(right + 1, w - 1) : 0) + k;
-            const int lo = n > 0 ? x0 + n : x0, hi = n > 0 ? right : right + n;
-            const std::uint32_t* a = want.data();
-            const std::uint32_t* b = pic.data();
-            for (int x = lo; x <= hi; ++x) after += a[x] != b[x - n];
+        auto consider = [&](int n, int right, int after) {
             int& best = right < w - 1 ? gainPart : gainFull;
             if (before - after > best)
                 best = before - after, (right < w - 1 ? part : full) = RowShift{n, right};
         };
+        const std::uint32_t* a = want.data();
+        const std::uint32_t* b = pic.data();
         for (int n = -rowShiftReach; n <= rowShiftReach; ++n) {  // > 0: insert n cells at x0
             if (n == 0 || (n > 0 ? !c.has(Cap::ich) && !c.has(Cap::ich1)
                                  : !c.has(Cap::dch) && !c.has(Cap::dch1)))
@@ -724,11 +719,17 @@ void shiftInRows(Draw& d) {
             if (n > 0 ? x0 + n >= w || want[x0 + n] != pic[x0]
                       : x0 - n >= w || want[x0] != pic[x0 - n])
                 continue;
-            consider(n, w - 1);
-            int end = x0 + std::max(n, 0);
-            while (end < w && end - n < w && want[end] == pic[end - n]) ++end;
+            // The cells the shift brings in are wrong; the others are compared where they go:
+            // up to `end` they match, which is where a shift of only part of the row stops.
+            const int k = n > 0 ? n : -n;
+            const int lo = n > 0 ? x0 + n : x0, hi = n > 0 ? w - 1 : w - 1 + n;
+            int end = lo, wrong = 0;
+            while (end <= hi && a[end] == b[end - n]) ++end;
+            for (int x = end; x <= hi; ++x) wrong += a[x] != b[x - n];
+            consider(n, w - 1, k + wrong);
             const int right = std::min(w - 1, end - 1 + std::max(0, -n));
-            if (right - x0 > (n > 0 ? n : -n) && right < w - 1) consider(n, right);
+            if (right - x0 > k && right < w - 1)
+                consider(n, right, k + mismatches(right + 1, w - 1));
         }
         if (gainFull == 0 && gainPart == 0) continue;
         const std::size_t costFull = full.n != 0 ? shiftedCost(d, y, x0, full, never) : never;
