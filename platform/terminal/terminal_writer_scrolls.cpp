@@ -605,11 +605,17 @@ void moveByScrolls(const Draw& d, const ScreenBuffer& frame, std::vector<Cell>& 
 bool applyScrolls(Draw& d, const ScreenBuffer& frame, std::vector<Cell>& want) {
     std::vector<char>& rows = d.changed;
     // Cells at the areas' edges stand beside new neighbours: a wide character's half there may
-    // show otherwise now.
+    // show otherwise now. Only such halves depend on their neighbours.
+    const auto again = [&](int y, int x0, int x1) {
+        x0 = std::max(x0, 0), x1 = std::min(x1, frame.size().x);
+        for (int x = x0; x < x1; ++x)
+            if (const Cell& c = frame.at(x, y); c.ch >= wideFrom && (isTail(c) || isLead(c)))
+                return normaliseCells(frame, y, x0, x1, d.caps.utf8, want);
+        return false;
+    };
     for (const ScreenBuffer::Scroll& s : newScrolls(d, frame))
         for (int y = s.area.a.y; y < s.area.b.y; ++y)
-            if (normaliseCells(frame, y, s.area.a.x - 1, s.area.a.x + 1, d.caps.utf8, want) |
-                normaliseCells(frame, y, s.area.b.x - 1, s.area.b.x + 1, d.caps.utf8, want))
+            if (again(y, s.area.a.x - 1, s.area.a.x + 1) | again(y, s.area.b.x - 1, s.area.b.x + 1))
                 rows[y] = 1;
     bool all = true;
     std::vector<char>& before = d.state.rowsBefore;

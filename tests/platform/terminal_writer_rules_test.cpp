@@ -252,6 +252,16 @@ const Rule rules[] = {
      },
      at(1, 1), at(1, 1),
      "\x1b[2;4r\x1b[1S\x1b[4;1H║\x1b[93mgranite\x1b[20G\x1b[34;46m▒\x1b[3;20H■\x1b[2;2H"},
+    {"a wide character at the area's edge loses its half to the scroll", "xterm-256color", true,
+     [](ScreenBuffer& s) {
+         blank(s, grey);
+         s.put(0, 1, {U'広', grey}), s.put(1, 1, {wideTail, grey});
+         put(s, 1, 2, "bc", grey);
+     },
+     [](ScreenBuffer& s) {
+         s.scroll(Rect(1, 1, 19, 4), {0, -1});
+     },
+     at(19, 4), at(19, 4), "\x1b[2;4r\x1b[1S\x1b[5;20H"},
     {"columns moved left inside margins: DECDC", "xterm-256color", true,
      [](ScreenBuffer& s) { window(s, three); },
      [](ScreenBuffer& s) {
