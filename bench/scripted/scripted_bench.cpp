@@ -339,7 +339,7 @@ struct StepResult {
     double sumFirstUs = 0;
     double sumLastUs = 0;
     double cpuUs = 0;
-    int lineAfter = -1;  // the file line under the cursor when the step ended
+    int lineAfter = -1;       // the file line under the cursor when the step ended
     double instructions = 0;  // under callgrind: user-space instructions of the measured keys
     int measuredKeys = 0;
     bool timedOut = false;
@@ -519,9 +519,9 @@ public:
                 timedOut = true;
                 break;
             }
-            int wait = result.bytes == 0 ? key.timeoutMs * slowdown_ -
-                                               static_cast<int>(elapsedUs(t0, now) / 1000)
-                                         : quietMs * slowdown_;
+            int wait = result.bytes == 0
+                           ? key.timeoutMs * slowdown_ - static_cast<int>(elapsedUs(t0, now) / 1000)
+                           : quietMs * slowdown_;
             if (wait <= 0) break;
             std::size_t n = pump(wait, &when);
             if (n == 0) {
@@ -670,11 +670,11 @@ void checkStep(StepResult& s, const std::string& name, const VtScreen& screen, s
 }
 
 // Under callgrind, the keys whose instructions are counted: the typed ones of the typing
-// steps, the Downs; the first of each step only, since each costs two calls of
+// steps, the Downs and the PgDns; the first of each step only, since each costs two calls of
 // callgrind_control (instructions vary little from key to key).
 constexpr int callgrindKeysPerStep = 40;
 bool measured(const Step& step, const Key& key) {
-    return step.name == "down" ||
+    return step.name == "down" || step.name == "pgdn" ||
            ((step.name == "type" || step.name == "empty" || step.name == "edge") &&
             key.kind == KeyKind::typed);
 }
@@ -682,7 +682,8 @@ bool measured(const Step& step, const Key& key) {
 void callgrindControl(pid_t pid, const char* what) {
     const std::string command = findProgram("callgrind_control") + " " + what + " " +
                                 std::to_string(pid) + " >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "callgrind_control %s failed\n", what);
+    if (std::system(command.c_str()) != 0)
+        std::fprintf(stderr, "callgrind_control %s failed\n", what);
 }
 
 // The instructions of the newest dump callgrind wrote from `prefix`, less lorapad's quiet work
@@ -842,8 +843,8 @@ IdleResult runIdle(const Editor& editor, Workspace& ws, double seconds) {
 }
 
 // What an strace log of a lorapad run shows of its recovery copies: each one written, and
-// whether it was begun after a wait that ran out with no input (poll timed out, nothing read
-// since), as lorapad promises, or while a key was waiting.
+// whether it was begun after a wait that ran out with no input (the wait's timer fired,
+// nothing read since), as lorapad promises, or while a key was waiting.
 struct RecoveryWrites {
     int copies = 0;                  // temporaries renamed to a copy's name
     int afterQuiet = 0;              // begun after a wait that ran out with no input
@@ -859,11 +860,16 @@ RecoveryWrites recoveryWrites(const fs::path& log) {
     std::string begunAt;
     static const std::regex stamp("^\\d+ +(\\d+:\\d+:\\d+\\.\\d+) ");
     while (std::getline(in, line)) {
+        // The wait is a blocking read of the terminal that the timer ends with EAGAIN, or (on
+        // a terminal it cannot open again) a poll that times out.
         if (line.find(" poll(") != std::string::npos) {
             quiet = line.find(") = 0 (Timeout)") != std::string::npos;
-        } else if (line.find(" read(0,") != std::string::npos) {
+        } else if (line.find(" read(") != std::string::npos) {
             const std::size_t eq = line.rfind(") = ");
-            if (eq != std::string::npos && std::atoi(line.c_str() + eq + 4) > 0) quiet = false;
+            if (line.find("= -1 EAGAIN") != std::string::npos)
+                quiet = true;
+            else if (eq != std::string::npos && std::atoi(line.c_str() + eq + 4) > 0)
+                quiet = false;
         } else if (line.find(" openat(") != std::string::npos &&
                    line.find(".recovery.") != std::string::npos &&
                    line.find("O_CREAT") != std::string::npos) {
@@ -972,6 +978,12 @@ const std::vector<Figure>& figures() {
         {"instructions per Down", "",
          [](const RunResult& r) {
              auto s = r.step("down");
+             return s ? perKey(s, s->instructions, s->instructions > 0 ? s->measuredKeys : 0)
+                      : std::nullopt;
+         }},
+        {"instructions per PgDn", "",
+         [](const RunResult& r) {
+             auto s = r.step("pgdn");
              return s ? perKey(s, s->instructions, s->instructions > 0 ? s->measuredKeys : 0)
                       : std::nullopt;
          }},
@@ -1196,7 +1208,7 @@ void usage() {
         "  --quick       one run, no warm-up, 1 s idle (unless given otherwise)\n"
         "  --trace DIR   write each editor's last run key by key (bytes, times, screens) to DIR\n"
         "  --callgrind DIR  one run of every editor under callgrind (dumps in DIR): user-space\n"
-        "                instructions per typed key and per Down; its times mean nothing\n"
+        "                instructions per typed key, per Down and per PgDn; its times mean nothing\n"
         "  --strace DIR  run each lorapad once more under strace (logs in DIR) and show when its\n"
         "                recovery copies were written\n");
 }
@@ -1251,7 +1263,8 @@ int main(int argc, char** argv) {
     // Under callgrind one run says all: instructions do not spread as times do.
     const bool counting = !callgrindDir.empty();
     if (counting && findProgram("callgrind_control").empty()) {
-        std::fprintf(stderr, "scripted_bench: --callgrind needs valgrind (Debian package valgrind)\n");
+        std::fprintf(stderr,
+                     "scripted_bench: --callgrind needs valgrind (Debian package valgrind)\n");
         return 2;
     }
     const int runs = counting ? 1 : runsOpt.value_or(quick ? 1 : 5);

@@ -20,6 +20,106 @@ void addMark(platform::Cell& cell, char32_t mark) {
     }
 }
 
+// A row of the text as cells, walked once from the line's start: the characters left of a
+// window of columns are only counted, and a run of plain characters goes a byte at a time.
+template <class Text>
+struct RowFormatter {
+    Text text;
+    platform::Cell* cells;
+    int limit;  // where the row is cut: a wide character reaching past it shows as a blank
+    std::uint16_t colours;
+    std::size_t selectionStart, selectionEnd;
+    std::size_t p;     // the next character
+    int column = 0;    // the column it starts at
+    bool cut = false;  // a wide character reached past limit
+
+    std::uint8_t attrAt(std::size_t q) const {
+        return q >= selectionStart && q < selectionEnd ? colours >> 8 : colours & 0xFF;
+    }
+
+    // Counts off the characters wholly left of column `from`, and stops in front of one that
+    // reaches into it; past the row's end, at `from` among its blanks.
+    void skipTo(int from) {
+        while (column < from) {
+            const std::size_t plain = text.plainEnd(p, static_cast<std::size_t>(from - column));
+            column += static_cast<int>(plain - p);
+            p = plain;
+            if (column >= from) return;
+            if (p >= text.size()) break;
+            const platform::TextChar c = text.charAt(p);
+            if (c.base.cp == platform::asciiCr) break;
+            const int after = columnAfter(c.base, column);
+            if (after > from) return;
+            column = after;
+            p = c.end;
+        }
+        column = std::max(column, from);
+    }
+
+    // Writes the cells from `column` at least to `to` (a tab or a wide character may write
+    // more); the row ends at the first character that finds no room before `limit`.
+    void fillTo(int to) {
+        while (column < to && p < text.size()) {
+            const std::uint8_t attr = attrAt(p);
+            // A run of plain characters in one colour, copied as they are.
+            std::size_t most = static_cast<std::size_t>(to - column);
+            if (p < selectionStart)
+                most = std::min(most, selectionStart - p);
+            else if (p < selectionEnd)
+                most = std::min(most, selectionEnd - p);
+            const std::size_t plain = text.plainEnd(p, most);
+            if (plain == p) {
+                if (!fillChar(attr, to)) return;
+                continue;
+            }
+            while (p < plain) {
+                std::size_t count = 0;
+                const std::uint8_t* b = text.piece(p, count);
+                const std::size_t n = std::min(count, plain - p);
+                for (std::size_t k = 0; k < n; ++k) cells[column++] = {b[k], attr};
+                p += n;
+            }
+        }
+        if (p >= text.size())
+            for (; column < to; ++column) cells[column] = {' ', static_cast<std::uint8_t>(colours)};
+    }
+
+    // The character at p, of colour attr; false at a line end, whose blanks fill the row to
+    // `to`.
+    bool fillChar(std::uint8_t attr, int to) {
+        const platform::TextChar c = text.charAt(p);
+        const platform::TextUnit& base = c.base;
+        if (base.cp == platform::asciiCr) {
+            for (; column < to; ++column) cells[column] = {' ', attr};
+            return false;
+        }
+        // The cell its marks go to: its own, the last of a tab's; none for a wide character
+        // cut by the edge, which shows as a blank.
+        platform::Cell* marksTo = nullptr;
+        const int cellCount = columnAfter(base, column) - column;
+        if (base.cp == platform::asciiTab) {
+            for (int k = 0; k < cellCount; ++k) cells[column++] = {' ', attr};
+            marksTo = &cells[column - 1];
+        } else if (cellCount == 2 && column + 1 >= limit) {
+            cells[column++] = {' ', attr};
+            cut = true;
+        } else {
+            marksTo = &cells[column];
+            cells[column++] = {platform::unitGlyph(base), attr};
+            if (cellCount == 2) cells[column++] = {platform::wideTail, attr};
+        }
+        // A mark standing alone is its own first mark.
+        std::size_t q = base.isMark() ? p : p + base.length;
+        p = c.end;
+        while (marksTo != nullptr && q < p) {
+            const platform::TextUnit mark = text.unitAt(q);
+            addMark(*marksTo, mark.cp);
+            q += mark.length;
+        }
+        return true;
+    }
+};
+
 }  // namespace
 
 void TextEditor::lockUpdates() { ++lockCount; }
@@ -49,10 +149,10 @@ void TextEditor::flushUpdate() {
         const int in = moved.y < 0 ? -moved.y : moved.y;
         const int across = moved.x < 0 ? -moved.x : moved.x;
         if (moved.y == 0 && across > 0 && across + 1 < width / 2 && scrollContents(moved)) {
-            // Columns scrolled: each row gets only the columns that came in and one more at
-            // each edge, where a wide character may now be cut or whole.
+            // Columns scrolled: each row gets only the columns that came in and those at the
+            // edges where a wide character may now be cut or whole.
             drawnOffset = scrollOffset;
-            drawRows(0, height, firstShownLine(), across + 1);
+            drawRows(0, height, firstShownLine(), moved.x);
             if ((updateFlags & updateLine) && row >= 0 && row < height)
                 drawRows(row, 1, lineStart(cursorOffset));
         } else if (moved.x != 0 || in == 0 || in >= height || !scrollContents(moved)) {
@@ -94,20 +194,29 @@ std::uint16_t TextEditor::firstShownLine() {
     return cachedLineStart;
 }
 
-void TextEditor::drawRows(int row, int count, std::uint16_t start, int edges) {
+void TextEditor::drawRows(int row, int count, std::uint16_t start, int shifted) {
     std::uint16_t colours = getColorPair(1, 2);
     std::array<platform::Cell, columnLimit>& cells = rowCells;
     int width = std::max(size.x, 0);
     int first = std::clamp<int>(scrollOffset.x, 0, columnLimit - 1);
     int limit = std::min(first + width, static_cast<int>(columnLimit));
     int shown = limit - first;
+    // After a sideways scroll the columns that came in are new, and so is the one beside them,
+    // where a wide character cut by the old edge is now whole. At the other edge a column
+    // shows what it showed unless it holds half of a wide character that the edge now cuts.
+    const int across = shifted < 0 ? -shifted : shifted;
+    const bool edgesOnly = across > 0 && 2 * (across + 1) < shown && shown == width;
+    const int left = !edgesOnly ? 0 : shifted > 0 ? across + 1 : 1;
+    const int right = !edgesOnly ? 0 : shifted < 0 ? across + 1 : 1;
     while (count > 0) {
-        formatRow(cells.data(), start, limit, colours);
+        const bool cutRight = formatRow(cells.data(), start, limit, colours, first, left, right);
         // The right half of a wide character scrolled off to the left shows as a blank.
-        if (cells[first].ch == platform::wideTail) cells[first].ch = ' ';
-        if (edges > 0 && 2 * edges < shown && shown == width) {
-            writeBuf(0, row, edges, 1, cells.data() + first);
-            writeBuf(shown - edges, row, edges, 1, cells.data() + limit - edges);
+        const bool cutLeft = cells[first].ch == platform::wideTail;
+        if (cutLeft) cells[first].ch = ' ';
+        if (edgesOnly) {
+            if (shifted > 0 || cutLeft) writeBuf(0, row, left, 1, cells.data() + first);
+            if (shifted < 0 || cutRight)
+                writeBuf(shown - right, row, right, 1, cells.data() + limit - right);
         } else {
             writeBuf(0, row, shown, 1, cells.data() + first);
         }
@@ -120,45 +229,19 @@ void TextEditor::drawRows(int row, int count, std::uint16_t start, int edges) {
     }
 }
 
-void TextEditor::formatRow(platform::Cell* cells, std::uint16_t start, int limit,
-                           std::uint16_t colours) const {
-    const std::uint8_t normal = colours & 0xFF;
-    const std::uint8_t selected = colours >> 8;
-    const auto text = chars();
-    int column = 0;
-    // The row ends at the first character that finds no room.
-    for (std::size_t p = start; p < textLength && column < limit;) {
-        const std::uint8_t attr = p >= selectionStart && p < selectionEnd ? selected : normal;
-        const platform::TextChar c = text.charAt(p);
-        const platform::TextUnit& base = c.base;
-        if (base.cp == platform::asciiCr) {
-            for (; column < limit; ++column) cells[column] = {' ', attr};
-            return;
+bool TextEditor::formatRow(platform::Cell* cells, std::uint16_t start, int limit,
+                           std::uint16_t colours, int from, int left, int right) const {
+    return platform::forKind(textKind, [&](auto kind) {
+        RowFormatter<decltype(chars(kind))> row{chars(kind),    cells,        limit, colours,
+                                                selectionStart, selectionEnd, start};
+        row.skipTo(from);
+        if (left > 0 || right > 0) {
+            row.fillTo(from + left);
+            row.skipTo(limit - right);
         }
-        // The cell its marks go to: its own, the last of a tab's; none for a wide character
-        // cut by the edge, which shows as a blank.
-        platform::Cell* marksTo = nullptr;
-        const int cellCount = columnAfter(base, column) - column;
-        if (base.cp == platform::asciiTab) {
-            for (int k = 0; k < cellCount; ++k) cells[column++] = {' ', attr};
-            marksTo = &cells[column - 1];
-        } else if (cellCount == 2 && column + 1 >= limit) {
-            cells[column++] = {' ', attr};
-        } else {
-            marksTo = &cells[column];
-            cells[column++] = {platform::unitGlyph(base), attr};
-            if (cellCount == 2) cells[column++] = {platform::wideTail, attr};
-        }
-        // A mark standing alone is its own first mark.
-        std::size_t q = base.isMark() ? p : p + base.length;
-        p = c.end;
-        while (marksTo != nullptr && q < p) {
-            const platform::TextUnit mark = text.unitAt(q);
-            addMark(*marksTo, mark.cp);
-            q += mark.length;
-        }
-    }
-    for (; column < limit; ++column) cells[column] = {' ', normal};
+        row.fillTo(limit);
+        return row.cut;
+    });
 }
 
 void TextEditor::scrollTo(int x, int y) {

@@ -95,6 +95,10 @@ std::int16_t TextEditor::columnOf(std::uint16_t s, std::uint16_t p) const {
         const auto text = chars(kind);
         int column = 0;  // at most 8 cells a byte: no int overflows
         for (std::size_t q = s; q < p;) {
+            const std::size_t plain = text.plainEnd(q, p - q);
+            column += static_cast<int>(plain - q);
+            q = plain;
+            if (q >= p) break;
             const platform::TextChar c = text.charAt(q);
             column = columnAfter(c.base, column);
             q = c.end;
@@ -110,6 +114,10 @@ std::uint16_t TextEditor::offsetOfColumn(std::uint16_t s, std::int16_t c) const 
         std::size_t q = s;
         std::size_t before = s;
         while (position < c && q < textLength) {
+            const std::size_t plain = text.plainEnd(q, static_cast<std::size_t>(c - position));
+            position += static_cast<int>(plain - q);
+            q = plain;
+            if (position >= c || q >= textLength) break;
             const platform::TextChar ch = text.charAt(q);
             if (ch.base.cp == asciiCr) break;
             before = q;

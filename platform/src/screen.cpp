@@ -87,20 +87,29 @@ void ScreenBuffer::scroll(const Rect& area, Point delta) {
 }
 
 void DrawBuffer::moveChar(int indent, std::uint8_t ch, std::uint8_t attr, int count) {
-    for (int i = indent; i < indent + count && i < maxWidth; ++i) {
-        if (i < 0) continue;
-        if (ch) at(i) = byteCell(ch, at(i).attr);
-        if (attr) at(i).attr = attr;
+    const int from = std::max(indent, 0);
+    const int to = std::min(indent + std::max(count, 0), maxWidth);
+    if (from >= to) return;
+    ready(to);
+    Cell* cells = first();
+    // The glyph looked up once for the whole run.
+    const char32_t glyph = ch ? cp437ToUnicode(ch) : 0;
+    for (int i = from; i < to; ++i) {
+        if (ch) cells[i] = {glyph, cells[i].attr};
+        if (attr) cells[i].attr = attr;
     }
 }
 
 void DrawBuffer::moveStr(int indent, std::string_view s, std::uint8_t attr) {
-    for (size_t k = 0; k < s.size(); ++k) {
-        int i = indent + static_cast<int>(k);
-        if (i < 0) continue;
-        if (i >= maxWidth) break;
-        at(i) = byteCell(static_cast<std::uint8_t>(s[k]), at(i).attr);
-        if (attr) at(i).attr = attr;
+    const int from = std::max(indent, 0);
+    const int to =
+        static_cast<int>(std::min<long>(long{indent} + static_cast<long>(s.size()), maxWidth));
+    if (from >= to) return;
+    ready(to);
+    Cell* cells = first();
+    for (int i = from; i < to; ++i) {
+        cells[i] = byteCell(static_cast<std::uint8_t>(s[static_cast<std::size_t>(i - indent)]),
+                            attr ? attr : cells[i].attr);
     }
 }
 

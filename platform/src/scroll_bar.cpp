@@ -71,14 +71,14 @@ void ScrollBar::draw() {
 void ScrollBar::setParams(int v, int minimum, int maximum, int page, int arrow) {
     if (maximum < minimum) maximum = minimum;
     v = std::clamp(v, minimum, maximum);
-    bool valueChanged = v != value;
-    bool changed = valueChanged || minimum != minVal || maximum != maxVal;
+    const bool valueChanged = v != value;
+    const int thumbBefore = thumbPos(*this);
     value = v;
     minVal = minimum;
     maxVal = maximum;
     pageStep = page;
     arrowStep = arrow;
-    if (changed) drawView();
+    if (thumbPos(*this) != thumbBefore) drawView();
     if (valueChanged) scrollDraw();
 }
 

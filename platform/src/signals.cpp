@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,10 +36,31 @@ std::atomic<int> restoreOut{-1};
 struct sigaction savedInt, savedQuit;
 bool interactiveIgnored = false;
 
+// The descriptor a blocking read waits on: a signal or the timer makes it non-blocking, so the
+// read returns at once even when the signal came just before the read began.
+std::atomic<int> wakeFd{-1};
+int wakeFdFlags = 0;
+volatile std::sig_atomic_t woken = 0;
+timer_t wakeTimer;
+bool wakeTimerMade = false;
+
+void wakeTheReader() {
+    woken = 1;
+    const int fd = wakeFd.load();
+    if (fd >= 0) fcntl(fd, F_SETFL, wakeFdFlags | O_NONBLOCK);
+}
+
+extern "C" void onWakeTimer(int) {
+    int saved = errno;
+    wakeTheReader();
+    errno = saved;
+}
+
 extern "C" void onFlaggedSignal(int sig) {
     int saved = errno;
     for (std::size_t i = 0; i < std::size(flaggedSignals); ++i)
         if (flaggedSignals[i] == sig) pending[i] = 1;
+    wakeTheReader();
     if (pipeFds[1] >= 0) {
         char byte = static_cast<char>(sig);
         ssize_t ignored = write(pipeFds[1], &byte, 1);  // a full pipe already wakes the reader
@@ -88,6 +110,51 @@ bool installSignalHandlers() {
 }
 
 int signalPipeFd() { return pipeFds[0]; }
+
+bool setWakeDescriptor(int fd) {
+    if (fd < 0) {
+        wakeFd.store(-1);
+        if (wakeTimerMade) {
+            struct itimerspec off {};
+            timer_settime(wakeTimer, 0, &off, nullptr);
+        }
+        return true;
+    }
+    if (!installed) return false;
+    if (!wakeTimerMade) {
+        struct sigevent ev {};
+        ev.sigev_notify = SIGEV_SIGNAL;
+        ev.sigev_signo = SIGALRM;
+        if (timer_create(CLOCK_MONOTONIC, &ev, &wakeTimer) != 0) return false;
+        wakeTimerMade = true;
+        setHandler(SIGALRM, onWakeTimer, SA_RESTART);
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0) return false;
+    wakeFdFlags = flags & ~O_NONBLOCK;
+    woken = 0;
+    if (fcntl(fd, F_SETFL, wakeFdFlags) != 0) return false;
+    wakeFd.store(fd);
+    return true;
+}
+
+void setWakeTimer(int ms) {
+    if (!wakeTimerMade) return;
+    struct itimerspec when {};
+    if (ms >= 0) {  // zero would disarm it
+        when.it_value.tv_sec = ms / 1000;
+        when.it_value.tv_nsec = ms % 1000 * 1000000L + (ms == 0 ? 1 : 0);
+    }
+    timer_settime(wakeTimer, 0, &when, nullptr);
+}
+
+bool takeWake() {
+    if (!woken) return false;
+    woken = 0;  // first, so that a signal from here on makes the descriptor non-blocking again
+    const int fd = wakeFd.load();
+    if (fd >= 0) fcntl(fd, F_SETFL, wakeFdFlags);
+    return true;
+}
 
 std::vector<int> takePendingSignals() {
     // The pipe only wakes the loop; its bytes need reading only once a flag is up (a signal

@@ -27,9 +27,13 @@ void putUp(const Group* g, int y, int x0, int x1, const Cell* src, bool shadowed
         if (y < 0 || y >= s.size().y) return;
         from = std::max(from, 0);
         to = std::min(to, s.size().x);
+        if (!shadowed) {
+            if (from < to) s.putRun(from, y, to - from, src + (from - x0));
+            return;
+        }
         for (int x = from; x < to; ++x) {
             Cell c = src[x - x0];
-            if (shadowed) c.attr = 0x08;
+            c.attr = 0x08;
             s.put(x, y, c);
         }
         return;

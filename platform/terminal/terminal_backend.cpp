@@ -125,6 +125,12 @@ private:
     void handleSignal(int sig, std::vector<InputEvent>& out);
     void stopProcess(std::vector<InputEvent>& out);
     bool decodePending(std::vector<InputEvent>& out);
+    void openWakeDescriptor();
+    void closeWakeDescriptor();
+    void armWakeTimer(int waitMs);
+    // How many bytes a read of the terminal gave: the wait of one system call a key where the
+    // program's handlers can wake it, a poll of the terminal and the signal pipe otherwise.
+    ssize_t readInput(char* buf, std::size_t size, int waitMs);
     void log(const char* what, const std::string& text);
 
     TerminalOptions opt_;
@@ -144,6 +150,9 @@ private:
     bool down_ = false;
     bool eof_ = false;     // the terminal's input has ended (read gave 0 or failed)
     bool hungUp_ = false;  // and that was handed on as SIGHUP
+    int wakeFd_ = -1;      // the terminal opened again, for the blocking read
+    bool timerArmed_ = false;
+    std::uint64_t timerDueMs_ = 0;
 };
 
 void TerminalBackend::start() {
@@ -172,9 +181,70 @@ void TerminalBackend::start() {
     if (opt_.handleSignals) {
         installSignalHandlers();
         setTerminalToRestore(opt_.inputFd, opt_.outputFd, &saved_, terminalFatalReset());
+        openWakeDescriptor();
     }
     takeTerminal();
     send(askMargins);  // never waited for: margins are used once a positive answer comes
+}
+
+// A description of the terminal of our own: making it non-blocking must not touch the one the
+// shell shares with our output.
+void TerminalBackend::openWakeDescriptor() {
+    if (!isatty(opt_.inputFd)) return;
+    const char* name = ttyname(opt_.inputFd);
+    if (!name) return;
+    const int fd = open(name, O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return;
+    if (setWakeDescriptor(fd))
+        wakeFd_ = fd;
+    else
+        close(fd);
+}
+
+void TerminalBackend::closeWakeDescriptor() {
+    if (wakeFd_ < 0) return;
+    setWakeDescriptor(-1);
+    close(wakeFd_);
+    wakeFd_ = -1;
+    timerArmed_ = false;
+}
+
+// The timer is set again only when the wait must end sooner than it would fire: while keys
+// come, a due time that moves later costs one early wake, not a system call a key.
+void TerminalBackend::armWakeTimer(int waitMs) {
+    const std::uint64_t now = nowMs();
+    if (timerArmed_ && now >= timerDueMs_) timerArmed_ = false;  // it has fired
+    if (waitMs < 0) {
+        if (timerArmed_) setWakeTimer(-1);  // an idle wait is woken by nothing
+        timerArmed_ = false;
+        return;
+    }
+    const std::uint64_t due = now + static_cast<std::uint64_t>(waitMs);
+    if (timerArmed_ && timerDueMs_ <= due) return;
+    setWakeTimer(waitMs);
+    timerArmed_ = true;
+    timerDueMs_ = due;
+}
+
+ssize_t TerminalBackend::readInput(char* buf, std::size_t size, int waitMs) {
+    if (wakeFd_ >= 0 && waitMs != 0) {
+        if (takeWake()) {  // something came: look at the signals and the time first
+            errno = EINTR;
+            return -1;
+        }
+        armWakeTimer(waitMs);
+        ssize_t got = read(wakeFd_, buf, size);
+        if (got < 0 && errno == EAGAIN) errno = EINTR;
+        return got;
+    }
+    pollfd fds[2] = {{opt_.inputFd, POLLIN, 0}, {signalPipeFd(), POLLIN, 0}};
+    int n = poll(fds, signalPipeFd() >= 0 ? 2 : 1, waitMs);
+    if (n < 0) return errno == EINTR ? -1 : 0;  // a terminal that cannot be waited on has ended
+    if (n == 0 || !(fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
+        errno = EINTR;
+        return -1;
+    }
+    return read(opt_.inputFd, buf, size);
 }
 
 void TerminalBackend::send(std::string_view rest) {
@@ -310,24 +380,15 @@ WaitResult TerminalBackend::wait(int timeoutMs, std::vector<InputEvent>& out) {
             int settle = static_cast<int>(std::max<std::int64_t>(left, 0));
             waitMs = waitMs < 0 ? settle : std::min(waitMs, settle);
         }
-        pollfd fds[2] = {{opt_.inputFd, POLLIN, 0}, {signalPipeFd(), POLLIN, 0}};
-        int n = poll(fds, signalPipeFd() >= 0 ? 2 : 1, waitMs);
-        if (n < 0) {
-            if (errno != EINTR) eof_ = true;  // the terminal can no longer be waited on
-            continue;
-        }
-        if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
-            char buf[4096];
-            ssize_t got = read(opt_.inputFd, buf, sizeof buf);
-            if (got > 0) {
-                pending_.append(buf, static_cast<std::size_t>(got));
-                lastByteMs_ = nowMs();
-                if (log_)
-                    log("bytes",
-                        printableBytes(std::string_view(buf, static_cast<std::size_t>(got))));
-            } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
-                eof_ = true;
-            }
+        char buf[4096];
+        ssize_t got = readInput(buf, sizeof buf, waitMs);
+        if (got > 0) {
+            pending_.append(buf, static_cast<std::size_t>(got));
+            lastByteMs_ = nowMs();
+            if (log_)
+                log("bytes", printableBytes(std::string_view(buf, static_cast<std::size_t>(got))));
+        } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+            eof_ = true;
         }
     }
 }
@@ -408,6 +469,7 @@ void TerminalBackend::shutdown() {
     down_ = true;
     if (!suspended_) releaseTerminal();
     if (opt_.handleSignals) setTerminalToRestore(-1, -1, nullptr);
+    closeWakeDescriptor();
     releaseTerminalDescription();
     if (log_) std::fclose(log_);
     log_ = nullptr;

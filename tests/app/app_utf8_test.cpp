@@ -137,6 +137,18 @@ TEST_F(Utf8App, SidewaysScrollsDrawTheEdgesAsAFullRedraw) {
         app->run();
         ASSERT_EQ(app_test::differenceFromFullRedraw(*app), "") << "Left " << i;
     }
+    // And to the right past the edge again: the columns come in at the right, and at the left
+    // only a wide character that the edge now cuts is drawn.
+    for (int i = 0; i < 20; ++i) term.keys("Down");  // to a line of 60 wide characters
+    int scrolled = 0;
+    for (int i = 0; i < 60; ++i) {
+        const int before = e->scrollOffset.x;
+        term.keys("Right");
+        app->run();
+        scrolled += e->scrollOffset.x > before;
+        ASSERT_EQ(app_test::differenceFromFullRedraw(*app), "") << "Right " << i;
+    }
+    EXPECT_GT(scrolled, 10);
 }
 
 TEST_F(Utf8App, AClickOnTheRightHalfOfAWideCharacterPutsTheCursorInFrontOfIt) {

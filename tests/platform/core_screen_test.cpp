@@ -180,6 +180,15 @@ TEST(Damage, RecordsTheColumnsThatChangedSinceTheLastClear) {
     EXPECT_TRUE(s.damaged(2).empty());
     s.at(9, 2).attr = 0x1E;  // written in place: counted whether or not it changes
     EXPECT_EQ(s.damaged(2), (Span{9, 10}));
+    // A run damages the columns from its first changed cell to its last, no wider.
+    const Cell run[] = {Cell{}, Cell{'a', 0x07}, Cell{}, Cell{'b', 0x07}, Cell{}};
+    s.putRun(3, 2, 5, run);
+    EXPECT_EQ(s.damaged(2), (Span{4, 10}));
+    EXPECT_EQ(s.at(6, 2), (Cell{'b', 0x07}));
+    EXPECT_EQ(s.written(), 8u);
+    s.clearDamage();
+    s.putRun(3, 2, 5, run);  // the same again: no change
+    EXPECT_FALSE(s.anyDamage());
     s.clearDamage();
     EXPECT_TRUE(s.damaged(1).empty());
     s.resize({4, 2});

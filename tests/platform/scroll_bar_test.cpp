@@ -62,14 +62,17 @@ TEST(ScrollBarParams, ClampRedrawAndAnnounceOnlyOnChange) {
         int wantValue, wantMin, wantMax;
         bool redraw, announce;
     };
+    // The bar's 10 page cells stand for 0..90 in steps of 10: it redraws when the thumb moves.
     const Case cases[] = {
-        {0, 0, 90, 0, 0, 90, false, false},   // nothing changed
-        {5, 0, 90, 5, 0, 90, true, true},     // the value
-        {0, 0, 50, 0, 0, 50, true, false},    // the range only
-        {120, 0, 90, 90, 0, 90, true, true},  // clamped to the maximum
-        {-4, 0, 90, 0, 0, 90, false, false},  // clamped to the minimum: unchanged
-        {3, 0, -7, 0, 0, 0, true, false},     // maximum below minimum raised to it
-        {3, 10, 20, 10, 10, 20, true, true},  // value raised to the new minimum
+        {0, 0, 90, 0, 0, 90, false, false},    // nothing changed
+        {5, 0, 90, 5, 0, 90, true, true},      // the value, and the thumb with it
+        {3, 0, 90, 3, 0, 90, false, true},     // the value, not far enough to move the thumb
+        {0, 0, 50, 0, 0, 50, false, false},    // the range only, the thumb still at the start
+        {30, 0, 300, 30, 0, 300, true, true},  // the value and the range
+        {120, 0, 90, 90, 0, 90, true, true},   // clamped to the maximum
+        {-4, 0, 90, 0, 0, 90, false, false},   // clamped to the minimum: unchanged
+        {3, 0, -7, 0, 0, 0, false, false},     // maximum below minimum raised to it
+        {3, 10, 20, 10, 10, 20, false, true},  // value raised to the new minimum
     };
     for (const Case& c : cases) {
         Session s;
@@ -112,6 +115,15 @@ TEST(ScrollBarDrawing, ArrowsPageAreaAndThumb) {
         EXPECT_EQ(term.screenText(Rect(2, 4, 12, 5)), std::string(c.row) + "|") << c.value;
     }
     EXPECT_EQ(term.rowAttrs(4).substr(4, 4), "3131");  // window entries 5 and 4
+    // Stepped one value at a time there and back, the bar shows what drawing it whole shows.
+    for (int v = 0; v <= 200; ++v) {
+        h->setParams(v <= 100 ? v : 200 - v, 0, 100, 10, 1);
+        app.flushScreen();
+        const std::string stepped = term.screenText(Rect(2, 4, 12, 5));
+        w->drawView();
+        app.flushScreen();
+        ASSERT_EQ(stepped, term.screenText(Rect(2, 4, 12, 5))) << v;
+    }
 }
 
 TEST(ScrollBarMouse, ArrowsAndPageAreasStepOncePerClick) {

@@ -68,6 +68,16 @@ protected:
         backend_ = createTerminalBackend(o);
         ASSERT_TRUE(backend_);
     }
+    // For a child process: the backend as the program makes it, with its signal handlers.
+    std::unique_ptr<Backend> withTheProgramsHandlers() {
+        TerminalOptions o;
+        o.inputFd = slave_;
+        o.outputFd = slave_;
+        o.termName = "xterm-256color";
+        o.handleSignals = true;
+        o.textKind = TextKind::utf8;
+        return createTerminalBackend(o);
+    }
     // Everything the backend has written so far; the first `least` bytes are waited for.
     std::string output(std::size_t least = 0) {
         std::string out;
@@ -500,13 +510,7 @@ TEST_F(TerminalBackendTest, ACrashSendsTheFatalReset) {
     output();
     const pid_t pid = fork();
     if (pid == 0) {
-        TerminalOptions o;
-        o.inputFd = slave_;
-        o.outputFd = slave_;
-        o.termName = "xterm-256color";
-        o.handleSignals = true;
-        o.textKind = TextKind::utf8;
-        std::unique_ptr<Backend> b = createTerminalBackend(o);
+        std::unique_ptr<Backend> b = withTheProgramsHandlers();
         if (!b) _exit(1);
         b->flush(desktop(b->size()), {});
         raise(SIGSEGV);
@@ -520,6 +524,70 @@ TEST_F(TerminalBackendTest, ACrashSendsTheFatalReset) {
     const std::string reset = terminalFatalReset();
     ASSERT_GE(out.size(), reset.size());
     EXPECT_EQ(out.substr(out.size() - reset.size()), reset);
+}
+
+// With the program's handlers the wait is one blocking read of the terminal. A key, the time
+// running out, a signal (whether it comes before the read begins or during it), a lone Escape
+// settling and the terminal going away each end it.
+TEST_F(TerminalBackendTest, TheBlockingWaitEndsForKeysTimeSignalsAndHangup) {
+    output();
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(report[0]);
+        close(master_);  // the terminal goes when the test closes its side
+        std::unique_ptr<Backend> b = withTheProgramsHandlers();
+        if (!b) _exit(10);
+        const auto say = [&](char step) {
+            if (write(report[1], &step, 1) != 1) _exit(9);
+        };
+        std::vector<InputEvent> ev;
+        say('0');
+        if (b->wait(-1, ev) != WaitResult::input || ev.size() != 1 || (ev[0].keyCode & 0xFF) != 'x')
+            _exit(11);
+        ev.clear();
+        if (b->wait(100, ev) != WaitResult::timeout || !ev.empty()) _exit(12);
+        say('1');
+        if (b->wait(-1, ev) != WaitResult::input || ev.size() != 1 ||
+            ev[0].kind != InputEvent::resize)
+            _exit(13);
+        ev.clear();
+        say('2');
+        if (b->wait(-1, ev) != WaitResult::input || ev.size() != 1 || ev[0].keyCode != keyEsc)
+            _exit(14);
+        ev.clear();
+        say('3');
+        if (b->wait(-1, ev) != WaitResult::input || ev.size() != 1 ||
+            ev[0].kind != InputEvent::signal || ev[0].number != SIGHUP)
+            _exit(15);
+        _exit(0);
+    }
+    ASSERT_GT(pid, 0);
+    close(report[1]);
+    const auto reached = [&](char step) {
+        char got = 0;
+        pollfd p{report[0], POLLIN, 0};
+        return poll(&p, 1, 10000) == 1 && read(report[0], &got, 1) == 1 && got == step;
+    };
+    EXPECT_TRUE(reached('0'));
+    type("x");
+    EXPECT_TRUE(reached('1'));
+    kill(pid, SIGWINCH);
+    EXPECT_TRUE(reached('2'));
+    type("\x1b");
+    EXPECT_TRUE(reached('3'));
+    output();
+    close(master_);
+    master_ = -1;
+    int status = -1;
+    for (int i = 0; i < 1000 && waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(10000);
+    if (status == -1) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    close(report[0]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 // The margins query goes out at start-up and is never waited for; its answer is taken out of

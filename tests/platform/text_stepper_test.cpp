@@ -19,6 +19,12 @@ struct SplitBytes {
     std::uint8_t at(std::size_t i) const {
         return static_cast<std::uint8_t>(i < front.size() ? front[i] : back[i - front.size()]);
     }
+    const std::uint8_t* piece(std::size_t i, std::size_t& count) const {
+        const bool inFront = i < front.size();
+        count = inFront ? front.size() - i : size() - i;
+        const char* b = inFront ? front.data() + i : back.data() + (i - front.size());
+        return reinterpret_cast<const std::uint8_t*>(b);
+    }
 };
 
 template <class Bytes>
@@ -83,6 +89,62 @@ TEST(TextStepper, EachKindStepsTheSameBytesByItsOwnCharacters) {
                 c.kind, SplitBytes{c.text.substr(0, cut), c.text.substr(cut)});
             EXPECT_EQ(forward(split), c.stops) << "cut at " << cut;
             EXPECT_EQ(backward(split), c.stops) << "cut at " << cut;
+        }
+    }
+}
+
+// The run of plain characters from a character start, found by stepping one character at a
+// time: each one byte long and one cell wide, showing its own byte.
+template <class Bytes>
+std::size_t steppedPlainEnd(const TextStepper<Bytes>& t, std::size_t pos, std::size_t most) {
+    std::size_t end = pos;
+    while (end < t.size() && end - pos < most) {
+        const TextChar c = t.charAt(end);
+        if (c.end != end + 1 || c.base.byte || c.base.cp < 0x20 || c.base.cp > 0x7E) break;
+        end = c.end;
+    }
+    return end;
+}
+
+TEST(TextStepper, APlainRunEndsWhereStepsByCharacterFindItsEnd) {
+    const std::string acute = "\xCC\x81";
+    const std::string texts[] = {
+        "plain text, all of it printable ~",
+        "ab\tcd",  // a tab takes cells to its stop
+        "ab\x01\x7F\x1B"
+        "cd",  // control bytes show glyphs
+        "ab\xE4\xB8\xAD"
+        "cd",                          // a wide character
+        "abc" + acute + "de" + acute,  // a mark joins the byte before it
+        "ab\xC3\xA9"
+        "cd",  // a lead byte below any mark's
+        "ab\xFF\x80"
+        "cd",          // stray bytes
+        "ab\rcd\ne",   // line ends
+        acute + "ab",  // a mark standing alone
+        // Eight bytes at a time, each kind of byte that ends a run somewhere inside a word.
+        "abcdefghijk\x7Flmnopqrstu\x1Fvwxyz012345\xFF"
+        "ABCDEFGHIJKLMN\t~~~~~~~~~~~~~~" +
+            acute,
+    };
+    for (const std::string& text : texts) {
+        for (const TextKind kind : {TextKind::bytes, TextKind::utf8}) {
+            SCOPED_TRACE(testing::Message()
+                         << text << (kind == TextKind::utf8 ? " utf8" : " bytes"));
+            const auto whole = stepThrough(kind, text);
+            // Split anywhere (cut 0: in one piece), the run ends where the steps end.
+            for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+                const TextStepper<SplitBytes> split(
+                    kind, SplitBytes{text.substr(0, cut), text.substr(cut)});
+                for (const std::size_t pos : forward(whole)) {
+                    for (std::size_t most = 0; most <= text.size() + 1; ++most) {
+                        const std::size_t expected = steppedPlainEnd(whole, pos, most);
+                        ASSERT_EQ(whole.plainEnd(pos, most), expected);
+                        ASSERT_EQ(split.plainEnd(pos, most), expected)
+                            << pos << " " << most << " cut " << cut;
+                    }
+                }
+            }
         }
     }
 }

@@ -85,6 +85,10 @@ struct GapBytes {
     std::uint16_t length;
     std::size_t size() const { return length; }
     std::uint8_t at(std::size_t i) const { return (i < gapStart ? before : after)[i]; }
+    const std::uint8_t* piece(std::size_t i, std::size_t& count) const {
+        count = (i < gapStart ? gapStart : length) - i;
+        return (i < gapStart ? before : after) + i;
+    }
 };
 
 // The number of carriage returns (13) among length bytes; 0 for length 0.
@@ -187,14 +191,18 @@ public:
     void unlockUpdates();  // at lock count 0 it does nothing
     void requestUpdate(std::uint8_t flags);
     void flushUpdate();
-    // edges > 0: only that many columns at each side of every row (after a sideways scroll).
-    void drawRows(int row, int count, std::uint16_t lineStartOffset, int edges = 0);
+    // shifted != 0: the rows' cells were moved that many columns sideways (negative: to the
+    // left), and only the columns that changed are drawn, those at the view's edges.
+    void drawRows(int row, int count, std::uint16_t lineStartOffset, int shifted = 0);
     std::uint16_t firstShownLine();  // the offset of the line on the view's first row
-    // Fills cells[0 .. limit-1] (a tab may run on to the next multiple of 8, at most cell 255)
-    // from the line starting at lineStartOffset; limit is at most columnLimit. colours: normal
-    // text in the low byte, selected text in the high byte.
-    void formatRow(platform::Cell* cells, std::uint16_t lineStartOffset, int limit,
-                   std::uint16_t colours) const;
+    // Fills cells[from .. limit-1] (a tab may run on to the next multiple of 8, at most cell
+    // 255; cells before `from` may be written too) from the line starting at lineStartOffset;
+    // limit is at most columnLimit. colours: normal text in the low byte, selected text in the
+    // high byte. left or right > 0: only cells[from .. from+left-1] and
+    // cells[limit-right .. limit-1]. True when a wide character was cut at limit (its first
+    // cell shows a blank).
+    bool formatRow(platform::Cell* cells, std::uint16_t lineStartOffset, int limit,
+                   std::uint16_t colours, int from = 0, int left = 0, int right = 0) const;
     void scrollTo(int x, int y);
     void keepCursorInView(bool centre);
     bool isCursorLineVisible() const;

@@ -71,6 +71,20 @@ public:
         old = c;
         damage(y, x, x + 1);
     }
+    // Cells [x, x + n) of row y (all on the screen) from src, as put() writes them one by one,
+    // with the row's damage widened once.
+    void putRun(int x, int y, int n, const Cell* src) {
+        written_ += static_cast<std::size_t>(n);
+        Cell* row = &cells_[index(x, y)];
+        int changed0 = n, changed1 = 0;
+        for (int i = 0; i < n; ++i) {
+            if (row[i] == src[i]) continue;
+            row[i] = src[i];
+            changed0 = std::min(changed0, i);
+            changed1 = i + 1;
+        }
+        if (changed0 < changed1) damage(y, x + changed0, x + changed1);
+    }
     // Cells written by views since the last flush, whether or not they changed.
     std::size_t written() const { return written_; }
     void resetWritten() { written_ = 0; }

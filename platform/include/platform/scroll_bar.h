@@ -15,7 +15,8 @@ public:
     void handleEvent(Event& event) override;
 
     // A maximum below the minimum is raised to it and the value is clamped; the bar redraws only
-    // when value, minimum or maximum changed, and broadcasts only when the value changed.
+    // when its thumb moved (its only part that follows value, minimum and maximum), and
+    // broadcasts only when the value changed.
     void setParams(int value, int minimum, int maximum, int pageStep, int arrowStep);
     void setRange(int minimum, int maximum);
     void setStep(int pageStep, int arrowStep);

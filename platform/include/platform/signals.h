@@ -1,7 +1,8 @@
 #pragma once
 // The program's signal path. SIGWINCH, SIGTSTP, SIGCONT, SIGHUP, SIGTERM, SIGINT and SIGQUIT only
-// set a flag and write one byte to a non-blocking, close-on-exec self-pipe, so every wait that
-// polls the pipe wakes up and handles them in place. The fatal signals (SIGSEGV, SIGBUS, SIGFPE,
+// set a flag, write one byte to a non-blocking, close-on-exec self-pipe and make the wake
+// descriptor (below) non-blocking, so every wait, polling or reading, wakes up and handles them
+// in place. The fatal signals (SIGSEGV, SIGBUS, SIGFPE,
 // SIGILL, SIGABRT) write the reset bytes they were given with write(), restore the saved
 // terminal modes, reset their disposition and raise the signal again. SIGXFSZ is ignored, so a
 // write past a file-size limit fails as a write error.
@@ -17,6 +18,16 @@ namespace platform {
 bool installSignalHandlers();
 // The pipe's read end (-1 before installSignalHandlers): readable while signals are pending.
 int signalPipeFd();
+// A blocking read on a descriptor of the program's own, instead of polling the terminal and the
+// pipe: one system call a key rather than two. Every flagged signal, and the wake timer, make
+// `fd` non-blocking, so a read that begins after one of them returns at once (EAGAIN). False
+// if the handlers are not installed or the timer cannot be made; -1 stops it.
+bool setWakeDescriptor(int fd);
+// The timer wakes the reader once, `ms` from now (-1: never); it replaces the last setting.
+void setWakeTimer(int ms);
+// True, and `fd` blocking again, when a signal or the timer has woken the reader since the last
+// call. Look at the flags and the time after it and before the next read.
+bool takeWake();
 // The signals that arrived since the last call, each once, in a fixed order (SIGWINCH, SIGTSTP,
 // SIGCONT, then the terminating ones); empties the pipe.
 std::vector<int> takePendingSignals();

@@ -9,10 +9,13 @@
 // every byte steps alone.
 //
 // TextStepper walks any store of bytes by these rules, with the text's kind as its policy for
-// bytes from 0x80 up: anything with size() and at(i) giving the byte at i, such as StringBytes.
+// bytes from 0x80 up: anything with size(), at(i) giving the byte at i and piece(i, count)
+// giving the bytes from i that lie in one piece of memory, such as StringBytes.
 // Positions are byte offsets; none of them lies inside a well-formed sequence.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -73,10 +76,28 @@ struct TextChar {
     std::size_t end = 0;
 };
 
+// A plain character: printable ASCII (0x20-0x7E), one byte and one cell in either kind of
+// text, showing its own byte.
+inline bool isPlainByte(std::uint8_t b) { return static_cast<std::uint8_t>(b - 0x20) < 0x5F; }
+// Whether all eight bytes from b are plain, tested at once: a byte below 0x20 borrows into
+// its top bit when 0x20 is taken from it, a byte above 0x7E carries into it when 1 is added
+// (a carry out of a byte starts from one flagged already).
+inline bool allPlain(const std::uint8_t* b) {
+    std::uint64_t w;
+    std::memcpy(&w, b, sizeof w);
+    constexpr std::uint64_t ones = 0x0101010101010101, tops = 0x8080808080808080;
+    return ((((w - 0x20 * ones) & ~w) | (w + ones) | w) & tops) == 0;
+}
+
 struct StringBytes {
     std::string_view s;
     std::size_t size() const { return s.size(); }
     std::uint8_t at(std::size_t i) const { return static_cast<std::uint8_t>(s[i]); }
+    // The bytes from i (< size()) that lie one after another in memory: here all the rest.
+    const std::uint8_t* piece(std::size_t i, std::size_t& count) const {
+        count = s.size() - i;
+        return reinterpret_cast<const std::uint8_t*>(s.data()) + i;
+    }
 };
 
 template <class Bytes>
@@ -86,6 +107,10 @@ public:
 
     std::size_t size() const { return bytes_.size(); }
     TextKind kind() const { return kind_; }
+    // The bytes from `pos` (< size()) that lie in one piece of memory, and how many there are.
+    const std::uint8_t* piece(std::size_t pos, std::size_t& count) const {
+        return bytes_.piece(pos, count);
+    }
 
     // The unit at `pos` (< size()).
     TextUnit unitAt(std::size_t pos) const {
@@ -136,6 +161,25 @@ public:
     // Whether a character starts at `pos`.
     bool startsChar(std::size_t pos) const {
         return pos == 0 || pos >= bytes_.size() || next(prev(pos)) == pos;
+    }
+    // The end of the run of plain characters (isPlainByte) from the character start `pos`, at
+    // most `most` of them: one cell a byte, found a few instructions a byte. A plain byte with
+    // a mark after it is no plain character, and ends the run.
+    std::size_t plainEnd(std::size_t pos, std::size_t most) const {
+        std::size_t end = pos;
+        const std::size_t stop = std::min(bytes_.size(), pos + most);
+        while (end < stop) {
+            std::size_t count = 0;
+            const std::uint8_t* b = bytes_.piece(end, count);
+            const std::size_t n = std::min(count, stop - end);
+            std::size_t k = 0;
+            for (; k + 8 <= n && allPlain(b + k); k += 8) {}
+            while (k < n && isPlainByte(b[k])) ++k;
+            end += k;
+            if (k < n) break;
+        }
+        if (kind_ == TextKind::utf8 && end > pos && end < bytes_.size() && isMarkAt(end)) --end;
+        return end;
     }
 
 private:
