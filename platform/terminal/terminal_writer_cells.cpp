@@ -311,6 +311,48 @@ int Draw::repeatRun(int x, int y, int end) {
     return e;
 }
 
+int Draw::printPlain(int x, int y, int end) {
+    const Cell& first = wanted(x, y);
+    if (first.ch >= wideFrom || first.marks[0] != 0 || isBlank(first) ||
+        (x + 1 < end && wanted(x + 1, y) == first))
+        return x;
+    const int wrapAt = wrapColumn(x);
+    // Printing the column that wraps, and the place the cursor is saved at, are left to
+    // printCell.
+    int last = std::min(end, wrapAt);
+    if (!saved && saveY == y && saveX > x) last = std::min(last, saveX);
+    if (x >= last) return x;
+    const std::uint8_t attr = first.attr, blankAttr = attr & 0x70;
+    const auto plain = [&](int i) {
+        const Cell& c = wanted(i, y);
+        if (c.ch >= wideFrom || c.marks[0] != 0) return false;
+        // A repeat or an erase may take what a run of equal cells or blanks costs.
+        if (i + 1 < end && wanted(i + 1, y) == c) return false;
+        if (isBlank(c)) return c.attr == blankAttr && i + 1 < last && !isBlank(wanted(i + 1, y));
+        return c.attr == attr;
+    };
+    int e = x + 1;
+    while (e < last && plain(e)) ++e;
+    // Halves of wide characters written over, or beside, lose their other halves: printCell
+    // prints up to them.
+    if (pic.wide)
+        for (int i = x; i <= e && i < pic.size.x; ++i)
+            if (isTail(pic.at(i, y))) {
+                e = std::max(x, i - 1);
+                break;
+            }
+    if (e == x) return x;
+    if (pic.cx != x || pic.cy != y) goTo(x, y);
+    penFor(first);
+    for (int i = x; i < e; ++i) {
+        appendUtf8(out, wanted(i, y).ch);
+        pic.at(i, y) = wanted(i, y);
+    }
+    pic.cx = e;
+    offerSave();
+    return e;
+}
+
 void Draw::drawRun(const Run& r) {
     const int w = pic.size.x, y = r.y;
     if (r.x == r.end) {  // a place to pass, not cells to draw
@@ -334,6 +376,10 @@ void Draw::drawRun(const Run& r) {
             x = next;
             continue;
         }
+        if (int next = printPlain(x, y, r.end); next > x) {
+            x = next;
+            continue;
+        }
         printCell(x, y);
         x += isLead(wanted(x, y)) && x + 1 < w && isTail(wanted(x + 1, y)) ? 2 : 1;
     }
@@ -346,8 +392,9 @@ std::size_t Draw::reachCost(const Run& r) const {
 }
 
 std::size_t Draw::mendCost(int y, int x0, int x1, std::size_t enough) const {
+    const Cell* shown = &pic.at(0, y);
     return mendCost(
-        y, x0, x1, [&](int x) -> const Cell& { return pic.at(x, y); }, enough);
+        y, x0, x1, [shown](int x) -> const Cell& { return shown[x]; }, enough);
 }
 
 }  // namespace platform::writer

@@ -98,6 +98,11 @@ private:
     struct Compiled {
         bool ok = false;
         std::vector<Piece> pieces;
+        // The cost by arithmetic alone: the bytes that do not depend on the parameters, and
+        // the decimals that do (-1: p1 or p2 unused).
+        std::size_t fixed = 0;
+        int add1 = -1, add2 = -1;
+        bool summed = false;  // at most one decimal of each parameter
     };
     std::size_t costOf(const Compiled& c, const std::string& cap, int p1, int p2,
                        std::size_t firstPiece = 0) const;
@@ -223,6 +228,10 @@ struct Draw {
     // One character printed and repeated (REP) over the cells after it that are the same;
     // the first column after them, or x.
     int repeatRun(int x, int y, int end);
+    // A stretch of narrow characters without marks in one rendition (blanks between them in its
+    // background), printed as printCell would print them one by one; the first column after
+    // them, or x.
+    int printPlain(int x, int y, int end);
     // What mending row y in [x0, x1) costs at least where `shown(x)` is what the terminal
     // shows: per stretch of wrong cells a way to reach it, its rendition and its text; counted
     // until it passes `enough`.
@@ -281,8 +290,9 @@ std::size_t Draw::mendCost(int y, int x0, int x1, Shown shown, std::size_t enoug
     Pen pen = pic.pen;
     bool known = pic.penKnown;
     int attr = -1;  // the attribute `pen` is for, -1 none
+    const Cell* row = &wanted(0, y);
     for (int x = x0; x < x1 && n <= enough; ++x) {
-        const Cell& c = wanted(x, y);
+        const Cell& c = row[x];
         if (c == shown(x)) continue;
         if (stretchEnd < 0) {
             n = plus(n, cost(Cap::cup, y, x));
@@ -293,7 +303,7 @@ std::size_t Draw::mendCost(int y, int x0, int x1, Shown shown, std::size_t enoug
                                          caps.has(Cap::cuf1) ? k * caps[Cap::cuf1].size() : never});
             std::size_t again = 0;
             for (int i = stretchEnd; i < x && again < over; ++i) {
-                const Cell& between = wanted(i, y);
+                const Cell& between = row[i];
                 again = between.attr == attr && !isTail(between) && !isLead(between)
                             ? again + cellBytes(between)
                             : never;

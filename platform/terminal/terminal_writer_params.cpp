@@ -13,6 +13,7 @@ constexpr Cap parameterised[] = {Cap::cup, Cap::hpa,  Cap::vpa, Cap::cub, Cap::c
                                  Cap::csr, Cap::indn, Cap::rin, Cap::rep, Cap::cursorShape};
 
 std::size_t digits(int v) {
+    if (v >= 0 && v < 1000) return v < 10 ? 1 : v < 100 ? 2 : 3;
     std::size_t n = v < 0 ? 2 : 1;
     for (unsigned u = static_cast<unsigned>(v < 0 ? -v : v); u >= 10; u /= 10) ++n;
     return n;
@@ -87,6 +88,16 @@ Params::Params(const TerminalCaps& caps) : caps_(caps) {
             for (Piece& p : c.pieces)
                 if (p.kind == Piece::decimal) ++p.add;
         c.ok = true;
+        c.summed = true;
+        for (const Piece& p : c.pieces) {
+            int& add = p.param == 0 ? c.add1 : c.add2;
+            if (p.kind != Piece::decimal)
+                c.fixed += p.kind == Piece::text ? p.length : 1;
+            else if (add >= 0 || p.add < 0)
+                c.summed = false;
+            else
+                add = p.add;
+        }
         // Checked against the terminfo library's own expansion.
         if (caps.param)
             for (auto [p1, p2] : {std::pair{0, 0}, {1, 2}, {9, 10}, {99, 100}, {123, 4}}) {
@@ -94,6 +105,7 @@ Params::Params(const TerminalCaps& caps) : caps_(caps) {
                 appendOf(mine, c, s, cap == Cap::rep ? 'x' : p1, p2);
                 c.ok = c.ok && mine == caps.param(s, cap == Cap::rep ? 'x' : p1, p2);
             }
+        c.summed = c.summed && c.ok;
         compiled_[static_cast<std::size_t>(cap)] = std::move(c);
     }
 }
@@ -141,6 +153,9 @@ std::size_t Params::cost(Cap cap, int p1, int p2) const {
     const std::string& s = caps_[cap];
     if (s.empty()) return never;
     const Compiled& c = compiled_[static_cast<std::size_t>(cap)];
+    if (c.summed)
+        return c.fixed + (c.add1 < 0 ? 0 : digits(p1 + c.add1)) +
+               (c.add2 < 0 ? 0 : digits(p2 + c.add2));
     if (c.ok) return costOf(c, s, p1, p2);
     const std::string& e = expanded(cap, p1, p2);
     return e.empty() ? never : e.size();

@@ -391,7 +391,18 @@ bool scrollRowsOf(Draw& d, const Rect& r, int dy) {
         return true;
     }
     scrollRegion(d, top, bottom, 0, w - 1, shift);
-    for (int y = top; y <= bottom; ++y) d.markRow(y);  // the cells beside it moved too
+    // The cells beside the area moved too: those now wrong are looked at, the rest of the row
+    // moved as the frame did.
+    for (int y = top; y <= bottom; ++y) {
+        Span& look = d.state.damaged[y];
+        const auto wrong = [&](int x) {
+            if (d.wanted(x, y) == d.pic.at(x, y)) return;
+            look = look.empty() ? Span{x, x + 1}
+                                : Span{std::min(look.x0, x), std::max(look.x1, x + 1)};
+        };
+        for (int x = 0; x < r.a.x; ++x) wrong(x);
+        for (int x = r.b.x; x < w; ++x) wrong(x);
+    }
     return true;
 }
 
@@ -500,7 +511,9 @@ std::size_t rowShiftCost(const Draw& d, int y, int x0, RowShift s) {
     return never;
 }
 
-void applyRowShift(Draw& d, int y, int x0, RowShift s) {
+// `framed`: the frame's cells moved the same way (a view's scroll), so only those the shift
+// brings in are new to look at.
+void applyRowShift(Draw& d, int y, int x0, RowShift s, bool framed = false) {
     const int w = d.pic.size.x;
     // Some terminals shift characters only inside the scroll region.
     if (d.pic.bottom >= 0 && (y < d.pic.top || y > d.pic.bottom)) setRegion(d, 0, d.pic.size.y - 1);
@@ -534,7 +547,12 @@ void applyRowShift(Draw& d, int y, int x0, RowShift s) {
     const int k = s.n > 0 ? s.n : -s.n;
     forgetWideNear(d.pic, y, x0 - 1, x0 + k);
     forgetWideNear(d.pic, y, s.right - k - 1, std::min(s.right + 1, w - 1));
-    d.markRow(y);  // cells beyond the changed ones moved too
+    if (framed && !d.pic.wide) {
+        Span& look = d.state.damaged[y];
+        look = look.empty() ? Span{in0, in1} : Span{std::min(look.x0, in0), std::max(look.x1, in1)};
+    } else {
+        d.markRow(y);  // cells beyond the changed ones moved too
+    }
     forgetWideAtMargins(d);
 }
 
@@ -543,14 +561,28 @@ std::size_t shiftedCost(const Draw& d, int y, int x0, RowShift s, std::size_t en
     const std::size_t op = rowShiftCost(d, y, x0, s);
     if (op == never || op >= enough) return never;
     const Cell fill = broughtIn(d);
+    const Cell* shown = &d.pic.at(0, y);
     return plus(op, d.mendCost(
                         y, x0, d.pic.size.x,
                         [&](int x) -> const Cell& {
-                            if (x > s.right) return d.pic.at(x, y);
+                            if (x > s.right) return shown[x];
                             const int from = x - s.n;
-                            return from >= x0 && from <= s.right ? d.pic.at(from, y) : fill;
+                            return from >= x0 && from <= s.right ? shown[from] : fill;
                         },
                         enough - op));
+}
+
+// Whether the shift and mending what it leaves costs less than mending row y from x0 as it
+// stands. A row right as it stands is told at its first cell; on any other the shift is
+// costed first, and the row as it stands only as far as that cost: most rows a view's scroll
+// moved come right by the shift, so the first is cheap and the second stops early. The choice
+// is the one both costs in full would make.
+bool cheaperShifted(const Draw& d, int y, int x0, RowShift s) {
+    const int w = d.pic.size.x;
+    if (d.mendCost(y, x0, w, std::size_t{0}) == 0)
+        return false;  // nothing to mend: the shift only costs
+    const std::size_t shifted = shiftedCost(d, y, x0, s, never);
+    return shifted != never && shifted < d.mendCost(y, x0, w, shifted);
 }
 
 }  // namespace
@@ -573,11 +605,17 @@ void moveByScrolls(const Draw& d, const ScreenBuffer& frame, std::vector<Cell>& 
 bool applyScrolls(Draw& d, const ScreenBuffer& frame, std::vector<Cell>& want) {
     std::vector<char>& rows = d.changed;
     // Cells at the areas' edges stand beside new neighbours: a wide character's half there may
-    // show otherwise now.
+    // show otherwise now. Only such halves depend on their neighbours.
+    const auto again = [&](int y, int x0, int x1) {
+        x0 = std::max(x0, 0), x1 = std::min(x1, frame.size().x);
+        for (int x = x0; x < x1; ++x)
+            if (const Cell& c = frame.at(x, y); c.ch >= wideFrom && (isTail(c) || isLead(c)))
+                return normaliseCells(frame, y, x0, x1, d.caps.utf8, want);
+        return false;
+    };
     for (const ScreenBuffer::Scroll& s : newScrolls(d, frame))
         for (int y = s.area.a.y; y < s.area.b.y; ++y)
-            if (normaliseCells(frame, y, s.area.a.x - 1, s.area.a.x + 1, d.caps.utf8, want) |
-                normaliseCells(frame, y, s.area.b.x - 1, s.area.b.x + 1, d.caps.utf8, want))
+            if (again(y, s.area.a.x - 1, s.area.a.x + 1) | again(y, s.area.b.x - 1, s.area.b.x + 1))
                 rows[y] = 1;
     bool all = true;
     std::vector<char>& before = d.state.rowsBefore;
@@ -610,11 +648,10 @@ bool applyScrolls(Draw& d, const ScreenBuffer& frame, std::vector<Cell>& want) {
             // Row by row, where a pair of shifts pays.
             const RowShift shift{s.delta.x, r.b.x - 1};
             for (int y = r.a.y; y < r.b.y; ++y) {
-                const std::size_t asIs = d.mendCost(y, r.a.x, d.pic.size.x);
-                if (cheapest({asIs, shiftedCost(d, y, r.a.x, shift, asIs)}) == 1) {
+                if (cheaperShifted(d, y, r.a.x, shift)) {
                     penForBroughtIn(d, y, y, s.delta.x < 0 ? r.b.x + s.delta.x : r.a.x,
                                     s.delta.x < 0 ? r.b.x - 1 : r.a.x + s.delta.x - 1);
-                    applyRowShift(d, y, r.a.x, shift);
+                    applyRowShift(d, y, r.a.x, shift, true);
                 } else {
                     rows[y] = 1;
                     all = false;
@@ -673,18 +710,13 @@ void shiftInRows(Draw& d) {
         const int before = mismatches(x0, w - 1);
         int gainFull = 0, gainPart = 0;
         RowShift full, part;  // over the whole row; up to where the shifted cells stop matching
-        auto consider = [&](int n, int right) {
-            // The cells the shift brings in are wrong; the others are compared where they go.
-            const int k = n > 0 ? n : -n;
-            int after = (right < w - 1 ? mismatches(right + 1, w - 1) : 0) + k;
-            const int lo = n > 0 ? x0 + n : x0, hi = n > 0 ? right : right + n;
-            const std::uint32_t* a = want.data();
-            const std::uint32_t* b = pic.data();
-            for (int x = lo; x <= hi; ++x) after += a[x] != b[x - n];
+        auto consider = [&](int n, int right, int after) {
             int& best = right < w - 1 ? gainPart : gainFull;
             if (before - after > best)
                 best = before - after, (right < w - 1 ? part : full) = RowShift{n, right};
         };
+        const std::uint32_t* a = want.data();
+        const std::uint32_t* b = pic.data();
         for (int n = -rowShiftReach; n <= rowShiftReach; ++n) {  // > 0: insert n cells at x0
             if (n == 0 || (n > 0 ? !c.has(Cap::ich) && !c.has(Cap::ich1)
                                  : !c.has(Cap::dch) && !c.has(Cap::dch1)))
@@ -693,11 +725,17 @@ void shiftInRows(Draw& d) {
             if (n > 0 ? x0 + n >= w || want[x0 + n] != pic[x0]
                       : x0 - n >= w || want[x0] != pic[x0 - n])
                 continue;
-            consider(n, w - 1);
-            int end = x0 + std::max(n, 0);
-            while (end < w && end - n < w && want[end] == pic[end - n]) ++end;
+            // The cells the shift brings in are wrong; the others are compared where they go:
+            // up to `end` they match, which is where a shift of only part of the row stops.
+            const int k = n > 0 ? n : -n;
+            const int lo = n > 0 ? x0 + n : x0, hi = n > 0 ? w - 1 : w - 1 + n;
+            int end = lo, wrong = 0;
+            while (end <= hi && a[end] == b[end - n]) ++end;
+            for (int x = end; x <= hi; ++x) wrong += a[x] != b[x - n];
+            consider(n, w - 1, k + wrong);
             const int right = std::min(w - 1, end - 1 + std::max(0, -n));
-            if (right - x0 > (n > 0 ? n : -n) && right < w - 1) consider(n, right);
+            if (right - x0 > k && right < w - 1)
+                consider(n, right, k + mismatches(right + 1, w - 1));
         }
         if (gainFull == 0 && gainPart == 0) continue;
         const std::size_t costFull = full.n != 0 ? shiftedCost(d, y, x0, full, never) : never;

@@ -156,6 +156,42 @@ const Rule rules[] = {
      "\x1b"
      "7\x1b[3;3H════════════\x1b"
      "8"},
+    // Text: a stretch of narrow characters in one rendition printed in one go, up to whatever
+    // else a cell needs (a repeat, an erase, another rendition, a wide character's other half
+    // on the terminal, the place the cursor is saved at).
+    {"words with blanks between, a pair of letters, another rendition", "xterm-256color", false,
+     [](ScreenBuffer& s) { blank(s, grey); },
+     [](ScreenBuffer& s) {
+         put(s, 1, 2, "a cat ", grey), put(s, 7, 2, "sells", 0x74), put(s, 12, 2, " ox  go", grey);
+     },
+     at(19, 4), at(19, 4), "\x1b[3;2Ha cat \x1b[31msells \x1b[30mox  go\n\n"},
+    {"over a wide character on the terminal: its other half drawn again", "xterm-256color", false,
+     [](ScreenBuffer& s) {
+         blank(s, grey);
+         s.put(6, 1, {U'広', grey}), s.put(7, 1, {wideTail, grey});
+         s.put(10, 1, {U'広', grey}), s.put(11, 1, {wideTail, grey});
+     },
+     [](ScreenBuffer& s) { put(s, 2, 1, "abcdef", grey), put(s, 11, 1, "xyz", grey); }, at(19, 4),
+     at(19, 4),
+     "\x1b"
+     "7\x1b[2;3Habcdef   xyz\x1b"
+     "8"},
+    {"the cursor's place inside the stretch: saved there", "xterm-256color", false,
+     [](ScreenBuffer& s) { blank(s, grey); },
+     [](ScreenBuffer& s) { put(s, 2, 3, "abcdefgh", grey); }, at(19, 4), at(5, 3),
+     "\x1b[4;3Habc\x1b"
+     "7defgh\x1b"
+     "8"},
+    {"to the wrapping column and at the margin", "xterm-256color", true,
+     [](ScreenBuffer& s) { window(s, three); },
+     [](ScreenBuffer& s) {
+         window(s, {"xalpha brook", "cinder delta", "ember fable"});
+         put(s, 1, 2, "abcdefghijklmnopq", text), put(s, 12, 4, "last row", 0x1F);
+     },
+     at(1, 1), at(2, 1),
+     "\x1b[?69h\x1b[1;19s\x1b[2;2H\x1b[1@\x1b[93mx\x1b"
+     "7\n\babcdefghijklmnopq\n\n\x1b[6D\x1b[97mlast ro\r\x1b[20Gw\r\x1b"
+     "8"},
     // Characters shifted in a row: inserted where the row's cells move right.
     {"typed at a line's start: ICH inside margins up to the bar", "xterm-256color", true,
      [](ScreenBuffer& s) { window(s, three); },
@@ -216,6 +252,16 @@ const Rule rules[] = {
      },
      at(1, 1), at(1, 1),
      "\x1b[2;4r\x1b[1S\x1b[4;1H║\x1b[93mgranite\x1b[20G\x1b[34;46m▒\x1b[3;20H■\x1b[2;2H"},
+    {"a wide character at the area's edge loses its half to the scroll", "xterm-256color", true,
+     [](ScreenBuffer& s) {
+         blank(s, grey);
+         s.put(0, 1, {U'広', grey}), s.put(1, 1, {wideTail, grey});
+         put(s, 1, 2, "bc", grey);
+     },
+     [](ScreenBuffer& s) {
+         s.scroll(Rect(1, 1, 19, 4), {0, -1});
+     },
+     at(19, 4), at(19, 4), "\x1b[2;4r\x1b[1S\x1b[5;20H"},
     {"columns moved left inside margins: DECDC", "xterm-256color", true,
      [](ScreenBuffer& s) { window(s, three); },
      [](ScreenBuffer& s) {
@@ -235,6 +281,26 @@ const Rule rules[] = {
      "\x1b"
      "7 \n\n\b\x1b[93mb\x1b"
      "8"},
+    {"columns moved left without margins: a pair of shifts only where it pays", "xterm-256color",
+     false,
+     [](ScreenBuffer& s) {
+         window(s, {"alpha brook cinder", "a", ""});
+     },
+     [](ScreenBuffer& s) {
+         s.scroll(Rect(1, 1, 19, 4), {-1, 0});
+         window(s, {"lpha brook cinderx", "", ""});
+     },
+     at(1, 1), at(1, 1), "\x1b[P\x1b[19G\x1b[1@\x1b[93mx\n\x1b[2G \x1b[A\b"},
+    {"columns moved right without margins: short rows printed again", "tmux-256color", false,
+     [](ScreenBuffer& s) {
+         window(s, {"alpha brook cinder", "cinder delta", "ember fable"});
+     },
+     [](ScreenBuffer& s) {
+         s.scroll(Rect(1, 1, 19, 4), {1, 0});
+         window(s, {"xalpha brook cinde", " cinder delta", " ember fable"});
+     },
+     at(1, 1), at(1, 1),
+     "\x1b[19G\x1b[P\x1b[2G\x1b[1@\n \x1b[93mcinder delta\n\x1b[2G ember fable\x1b[2;2Hx\b"},
     // Rows moved without a scroll announced: found by comparison.
     {"rows moved, found: a scroll of the region", "xterm-256color", false,
      [](ScreenBuffer& s) {
