@@ -127,10 +127,10 @@ private:
     bool decodePending(std::vector<InputEvent>& out);
     void openWakeDescriptor();
     void closeWakeDescriptor();
-    void armWakeTimer(int waitMs);
+    void armWakeTimer(int waitMs, std::uint64_t now);
     // How many bytes a read of the terminal gave: the wait of one system call a key where the
     // program's handlers can wake it, a poll of the terminal and the signal pipe otherwise.
-    ssize_t readInput(char* buf, std::size_t size, int waitMs);
+    ssize_t readInput(char* buf, std::size_t size, int waitMs, std::uint64_t now);
     void log(const char* what, const std::string& text);
 
     TerminalOptions opt_;
@@ -211,8 +211,7 @@ void TerminalBackend::closeWakeDescriptor() {
 
 // The timer is set again only when the wait must end sooner than it would fire: while keys
 // come, a due time that moves later costs one early wake, not a system call a key.
-void TerminalBackend::armWakeTimer(int waitMs) {
-    const std::uint64_t now = nowMs();
+void TerminalBackend::armWakeTimer(int waitMs, std::uint64_t now) {
     if (timerArmed_ && now >= timerDueMs_) timerArmed_ = false;  // it has fired
     if (waitMs < 0) {
         if (timerArmed_) setWakeTimer(-1);  // an idle wait is woken by nothing
@@ -226,13 +225,13 @@ void TerminalBackend::armWakeTimer(int waitMs) {
     timerDueMs_ = due;
 }
 
-ssize_t TerminalBackend::readInput(char* buf, std::size_t size, int waitMs) {
+ssize_t TerminalBackend::readInput(char* buf, std::size_t size, int waitMs, std::uint64_t now) {
     if (wakeFd_ >= 0 && waitMs != 0) {
         if (takeWake()) {  // something came: look at the signals and the time first
             errno = EINTR;
             return -1;
         }
-        armWakeTimer(waitMs);
+        armWakeTimer(waitMs, now);
         ssize_t got = read(wakeFd_, buf, size);
         if (got < 0 && errno == EAGAIN) errno = EINTR;
         return got;
@@ -381,7 +380,7 @@ WaitResult TerminalBackend::wait(int timeoutMs, std::vector<InputEvent>& out) {
             waitMs = waitMs < 0 ? settle : std::min(waitMs, settle);
         }
         char buf[4096];
-        ssize_t got = readInput(buf, sizeof buf, waitMs);
+        ssize_t got = readInput(buf, sizeof buf, waitMs, now);
         if (got > 0) {
             pending_.append(buf, static_cast<std::size_t>(got));
             lastByteMs_ = nowMs();
