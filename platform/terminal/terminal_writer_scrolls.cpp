@@ -562,8 +562,45 @@ std::size_t shiftedCost(const Draw& d, int y, int x0, RowShift s, std::size_t en
     if (op == never || op >= enough) return never;
     const Cell fill = broughtIn(d);
     const Cell* shown = &d.pic.at(0, y);
+    const Cell* want = &d.wanted(0, y);
+    const int w = d.pic.size.x;
+    // The row after the shift in three pieces, in order, each compared on its own: the cells
+    // the shift brings in and those it moves by n (one before the other as n says), then those
+    // after `right`, which stay.
+    struct Piece {
+        int x0, x1;
+        bool in;  // shows `fill`, else shown[x - by]
+        int by;
+    };
+    const int k = s.n > 0 ? s.n : -s.n, end = s.right + 1;
+    const Piece pieces[] = {
+        s.n > 0 ? Piece{x0, std::min(x0 + k, end), true, 0} : Piece{x0, end - k, false, s.n},
+        s.n > 0 ? Piece{x0 + k, end, false, s.n} : Piece{std::max(x0, end - k), end, true, 0},
+        {end, w, false, 0}};
+    // Mending skips right cells and reaches the first wrong one by its address, so only the
+    // cells from the first wrong one to the last need the walk.
+    const auto firstWrong = [&](const Piece& p) {
+        int x = p.x0;
+        if (p.in)
+            while (x < p.x1 && want[x] == fill) ++x;
+        else
+            while (x < p.x1 && want[x] == shown[x - p.by]) ++x;
+        return x < p.x1 ? x : -1;
+    };
+    const auto lastWrong = [&](const Piece& p) {
+        int x = p.x1 - 1;
+        if (p.in)
+            while (x >= p.x0 && want[x] == fill) --x;
+        else
+            while (x >= p.x0 && want[x] == shown[x - p.by]) --x;
+        return x >= p.x0 ? x : -1;
+    };
+    int first = -1, last = -1;
+    for (int i = 0; i < 3 && first < 0; ++i) first = firstWrong(pieces[i]);
+    if (first < 0) return op;
+    for (int i = 2; i >= 0 && last < 0; --i) last = lastWrong(pieces[i]);
     return plus(op, d.mendCost(
-                        y, x0, d.pic.size.x,
+                        y, first, last + 1,
                         [&](int x) -> const Cell& {
                             if (x > s.right) return shown[x];
                             const int from = x - s.n;

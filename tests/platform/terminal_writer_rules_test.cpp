@@ -207,6 +207,19 @@ const Rule rules[] = {
          window(s, {"xalpha brook cinde", "", ""});
      },
      at(1, 1), at(2, 1), "\x1b[19G\x1b[P\x1b[2G\x1b[1@\x1b[93mx"},
+    {"without margins, the bar's cell changed too: one shift over the rest of the row",
+     "xterm-256color", false,
+     [](ScreenBuffer& s) {
+         window(s, {"alpha brook cinder", "", ""});
+     },
+     [](ScreenBuffer& s) {
+         window(s, {"xalpha brook cinde", "", ""});
+         s.put(19, 1, {U'■', bar});
+     },
+     at(1, 1), at(2, 1),
+     "\x1b[1@\x1b[93mx\x1b"
+     "7\x1b[20G\x1b[34;46m■\r\x1b"
+     "8"},
     // Wide characters a shift moves to or from an edge are drawn again whole: terminals do not
     // agree on what the shift does to them there.
     {"a wide character shifted onto the right margin: drawn again", "xterm-256color", true,
@@ -291,6 +304,16 @@ const Rule rules[] = {
          window(s, {"lpha brook cinderx", "", ""});
      },
      at(1, 1), at(1, 1), "\x1b[P\x1b[19G\x1b[1@\x1b[93mx\n\x1b[2G \x1b[A\b"},
+    {"columns moved left without margins, the bar's cell changed too", "xterm-256color", false,
+     [](ScreenBuffer& s) {
+         window(s, {"alpha brook cinder", "", ""});
+     },
+     [](ScreenBuffer& s) {
+         s.scroll(Rect(1, 1, 19, 4), {-1, 0});
+         window(s, {"lpha brook cinderx", "", ""});
+         s.put(19, 1, {U'■', bar});
+     },
+     at(1, 1), at(1, 1), "\x1b[P\x1b[19G\x1b[1@\x1b[93mx\x1b[34;46m■\r\x1b[C"},
     {"columns moved right without margins: short rows printed again", "tmux-256color", false,
      [](ScreenBuffer& s) {
          window(s, {"alpha brook cinder", "cinder delta", "ember fable"});
