@@ -89,7 +89,8 @@ void drawCells(Draw& d) {
     while (!runs.empty()) {
         std::size_t best = 0, bestCost = d.reachCost(runs[0]);
         for (std::size_t i = 1; i < runs.size() && bestCost > 0; ++i)
-            if (const std::size_t k = d.reachCost(runs[i]); k < bestCost) best = i, bestCost = k;
+            if (const std::size_t k = d.reachCost(runs[i], bestCost); k < bestCost)
+                best = i, bestCost = k;
         d.drawRun(runs[best]);
         runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(best));
     }

@@ -385,10 +385,11 @@ void Draw::drawRun(const Run& r) {
     }
 }
 
-std::size_t Draw::reachCost(const Run& r) const {
-    if (r.x == r.end) return moveCost(r.x, r.y);  // a place to pass
+std::size_t Draw::reachCost(const Run& r, std::size_t below) const {
+    if (r.x == r.end) return moveCost(r.x, r.y, below);  // a place to pass
     const Cell& c = wanted(r.x, r.y);
-    return plus(moveCost(r.x, r.y), penFits(c) ? 0 : penChangeCost(penOf(c.attr)));
+    const std::size_t pen = penFits(c) ? 0 : penChangeCost(penOf(c.attr));
+    return plus(moveCost(r.x, r.y, below == never ? never : below - std::min(below, pen)), pen);
 }
 
 std::size_t Draw::mendCost(int y, int x0, int x1, std::size_t enough) const {

@@ -81,14 +81,36 @@ class Params {
 public:
     explicit Params(const TerminalCaps& caps);
     // The bytes `cap` takes with these parameters; `never` where the terminal lacks it.
-    std::size_t cost(Cap cap, int p1, int p2 = 0) const;
+    std::size_t cost(Cap cap, int p1, int p2 = 0) const {
+        // Moves are costed by the hundred per update: the usual forms by arithmetic here.
+        const Sum& s = sums_[static_cast<std::size_t>(cap)];
+        if (s.kind != Sum::summed) return s.kind == Sum::absent ? never : otherCost(cap, p1, p2);
+        return s.fixed + (s.add1 < 0 ? 0 : digits(p1 + s.add1)) +
+               (s.add2 < 0 ? 0 : digits(p2 + s.add2));
+    }
     void append(std::string& out, Cap cap, int p1, int p2 = 0) const;
     // REP after a character of any length: the bytes that repeat it n times more, where the
     // description's rep prints its character first (`never` otherwise).
     std::size_t repeatCost(int n) const;
     void appendRepeat(std::string& out, int n) const;
 
+    // The decimal digits of v (a minus sign counted as one).
+    static std::size_t digits(int v) {
+        if (v >= 0 && v < 1000) return v < 10 ? 1 : v < 100 ? 2 : 3;
+        std::size_t n = v < 0 ? 2 : 1;
+        for (unsigned u = static_cast<unsigned>(v < 0 ? -v : v); u >= 10; u /= 10) ++n;
+        return n;
+    }
+
 private:
+    // The cost of a capability at a glance: lacking, by arithmetic, or otherwise.
+    struct Sum {
+        enum Kind : std::uint8_t { absent, summed, other } kind = absent;
+        std::size_t fixed = 0;
+        int add1 = -1, add2 = -1;
+    };
+    std::size_t otherCost(Cap cap, int p1, int p2) const;
+    std::array<Sum, capCount> sums_{};
     struct Piece {
         enum Kind : std::uint8_t { text, decimal, character } kind = text;
         std::uint8_t param = 0;  // 0: p1, 1: p2
@@ -197,8 +219,9 @@ struct Draw {
     std::size_t length(Cap cap) const { return caps.has(cap) ? caps[cap].size() : never; }
 
     // moves.cpp: the cheapest way from (fx, fy) to (x, y) (fx < 0: from where the picture
-    // leaves the cursor), and going there.
-    std::size_t moveCost(int x, int y) const;
+    // leaves the cursor), and going there. A cost asked for only if it is less than `below`
+    // is exact below it; from there up it may be higher than the least.
+    std::size_t moveCost(int x, int y, std::size_t below = never) const;
     std::size_t moveCostFrom(int fx, int fy, int x, int y) const;
     void goTo(int x, int y);
     // Relative moves between the two rows (columns) stay clear of the region's (margins') edges.
@@ -221,7 +244,8 @@ struct Draw {
     // cells.cpp
     void rowRuns(int y, std::vector<Run>& runs);
     void drawRun(const Run& r);
-    std::size_t reachCost(const Run& r) const;  // the bytes to start drawing it
+    // The bytes to start drawing it; `below` as for moveCost.
+    std::size_t reachCost(const Run& r, std::size_t below = never) const;
     void printCell(int x, int y);
     bool eraseRest(int x, int y);  // EL, when the rest of the row is blanks of one background
     int eraseRun(int x, int y, int end);  // ECH over blanks; the first column after them, or x

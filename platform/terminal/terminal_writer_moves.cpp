@@ -36,8 +36,8 @@ bool crAllowed(const Draw& d) {
 }
 
 // Along a row from column `from` to `to`; `y` is the row passed over, or -1 where printing it
-// is no way to move.
-Step along(const Draw& d, int from, int to, int y) {
+// is no way to move. Ways from `below` bytes up are not wanted: one of them may be missed.
+Step along(const Draw& d, int from, int to, int y, std::size_t below) {
     Step best;
     if (from == to) return {Step::none, Cap::cr, 0, 0};
     offer(best, {Step::absolute, Cap::hpa, to, d.cost(Cap::hpa, to)});
@@ -47,16 +47,21 @@ Step along(const Draw& d, int from, int to, int y) {
             offer(best, {Step::counted, Cap::cuf, n, d.cost(Cap::cuf, n)});
             offer(best, repeated(d, Cap::cuf1, n));
         }
-        // Printing what the terminal already shows there, where that is shorter.
-        if (y >= 0 && to <= d.wrapColumn(from)) {
+        // Printing what the terminal already shows there, where that is shorter (a cell takes
+        // a byte at least).
+        const std::size_t enough = std::min(best.cost, below);
+        if (y >= 0 && static_cast<std::size_t>(n) < enough && to <= d.wrapColumn(from)) {
             std::size_t bytes = 0;
-            for (int x = from; x < to && bytes < best.cost; ++x) {
+            int fitting = -1;  // an attribute the pen was found to fit, for text
+            for (int x = from; x < to && bytes < enough; ++x) {
                 const Cell& cell = d.pic.at(x, y);
-                if (cell.ch == unknownCh || isTail(cell) || isLead(cell) || !d.penFits(cell) ||
-                    !(d.wanted(x, y) == cell)) {
+                if (cell.ch == unknownCh || isTail(cell) || isLead(cell) ||
+                    !(d.wanted(x, y) == cell) ||
+                    (!(cell.attr == fitting && !isBlank(cell)) && !d.penFits(cell))) {
                     bytes = never;
                     break;
                 }
+                if (!isBlank(cell)) fitting = cell.attr;
                 bytes += cellBytes(cell);
             }
             offer(best, {Step::reprint, Cap::cr, n, bytes});
@@ -103,13 +108,18 @@ struct Move {
     std::size_t cost = never;
 };
 
-Move plan(const Draw& d, int fx, int fy, int x, int y) {
+// `below`: only a cost less than this is wanted exactly; from there up the cost given may be
+// higher than the least.
+Move plan(const Draw& d, int fx, int fy, int x, int y, std::size_t below = never) {
     Move best;
     best.cost = d.cost(Cap::cup, y, x);
     const auto relative = [&](int from, int row, bool wrap) {
         const Step v = upDown(d, row, y);
-        const Step h = along(d, from, x, row == y ? y : -1);
-        const std::size_t total = plus(plus(v.cost, h.cost), wrap ? d.caps[Cap::cr].size() : 0);
+        const std::size_t vertical = plus(v.cost, wrap ? d.caps[Cap::cr].size() : 0);
+        const std::size_t enough = std::min(best.cost, below);
+        if (vertical >= enough) return;  // the step along adds to it
+        const Step h = along(d, from, x, row == y ? y : -1, enough - vertical);
+        const std::size_t total = plus(vertical, h.cost);
         if (total < best.cost) best = {false, wrap, v, h, total};
     };
     if (fx < 0 || fy < 0) {
@@ -169,7 +179,9 @@ std::size_t Draw::moveCostFrom(int fx, int fy, int x, int y) const {
     return plan(*this, fx, fy, x, y).cost;
 }
 
-std::size_t Draw::moveCost(int x, int y) const { return moveCostFrom(pic.cx, pic.cy, x, y); }
+std::size_t Draw::moveCost(int x, int y, std::size_t below) const {
+    return plan(*this, pic.cx, pic.cy, x, y, below).cost;
+}
 
 void Draw::goTo(int x, int y) {
     const Move m = plan(*this, pic.cx, pic.cy, x, y);

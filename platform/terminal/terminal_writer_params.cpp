@@ -12,19 +12,6 @@ constexpr Cap parameterised[] = {Cap::cup, Cap::hpa,  Cap::vpa, Cap::cub, Cap::c
                                  Cap::cuu, Cap::cud,  Cap::ech, Cap::ich, Cap::dch,
                                  Cap::csr, Cap::indn, Cap::rin, Cap::rep, Cap::cursorShape};
 
-std::size_t digits(int v) {
-    if (v >= 0 && v < 1000) return v < 10 ? 1 : v < 100 ? 2 : 3;
-    std::size_t n = v < 0 ? 2 : 1;
-    for (unsigned u = static_cast<unsigned>(v < 0 ? -v : v); u >= 10; u /= 10) ++n;
-    return n;
-}
-
-void appendDecimal(std::string& out, int v) {
-    char buf[12];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, r.ptr);
-}
-
 }  // namespace
 
 Params::Params(const TerminalCaps& caps) : caps_(caps) {
@@ -108,6 +95,15 @@ Params::Params(const TerminalCaps& caps) : caps_(caps) {
         c.summed = c.summed && c.ok;
         compiled_[static_cast<std::size_t>(cap)] = std::move(c);
     }
+    for (std::size_t i = 0; i < capCount; ++i) {
+        const Compiled& c = compiled_[i];
+        if (caps[static_cast<Cap>(i)].empty())
+            sums_[i] = {};
+        else if (c.summed)
+            sums_[i] = {Sum::summed, c.fixed, c.add1, c.add2};
+        else
+            sums_[i] = {Sum::other, 0, -1, -1};
+    }
 }
 
 std::size_t Params::costOf(const Compiled& c, const std::string& cap, int p1, int p2,
@@ -125,16 +121,25 @@ std::size_t Params::costOf(const Compiled& c, const std::string& cap, int p1, in
 
 void Params::appendOf(std::string& out, const Compiled& c, const std::string& cap, int p1, int p2,
                       std::size_t firstPiece) const {
+    // Gathered here and appended at once: the pieces are a few bytes each.
+    char buf[64];
+    std::size_t n = 0;
     for (std::size_t i = firstPiece; i < c.pieces.size(); ++i) {
         const Piece& p = c.pieces[i];
         const int v = (p.param == 0 ? p1 : p2) + p.add;
-        if (p.kind == Piece::text)
+        if (n + std::max<std::size_t>(p.length, 12) > sizeof buf) out.append(buf, n), n = 0;
+        if (p.kind != Piece::text) {
+            if (p.kind == Piece::character)
+                buf[n++] = static_cast<char>(v);
+            else
+                n = static_cast<std::size_t>(std::to_chars(buf + n, buf + sizeof buf, v).ptr - buf);
+        } else if (p.length <= sizeof buf) {
+            for (std::size_t k = p.from; k < p.from + p.length; ++k) buf[n++] = cap[k];
+        } else {
             out.append(cap, p.from, p.length);
-        else if (p.kind == Piece::character)
-            out += static_cast<char>(v);
-        else
-            appendDecimal(out, v);
+        }
     }
+    out.append(buf, n);
 }
 
 const std::string& Params::expanded(Cap cap, int p1, int p2) const {
@@ -149,13 +154,9 @@ const std::string& Params::expanded(Cap cap, int p1, int p2) const {
     return e.bytes;
 }
 
-std::size_t Params::cost(Cap cap, int p1, int p2) const {
+std::size_t Params::otherCost(Cap cap, int p1, int p2) const {
     const std::string& s = caps_[cap];
-    if (s.empty()) return never;
     const Compiled& c = compiled_[static_cast<std::size_t>(cap)];
-    if (c.summed)
-        return c.fixed + (c.add1 < 0 ? 0 : digits(p1 + c.add1)) +
-               (c.add2 < 0 ? 0 : digits(p2 + c.add2));
     if (c.ok) return costOf(c, s, p1, p2);
     const std::string& e = expanded(cap, p1, p2);
     return e.empty() ? never : e.size();
