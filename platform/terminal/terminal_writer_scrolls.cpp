@@ -609,6 +609,19 @@ std::size_t shiftedCost(const Draw& d, int y, int x0, RowShift s, std::size_t en
                         enough - op));
 }
 
+// What mending row y from its first wrong cell x0 as it stands costs at least: that cell's
+// address and the text of every wrong cell, counted until it passes `enough`. A row the shift
+// would put right is mostly wrong as it stands, so this alone often tells the shift cheaper.
+std::size_t leastMend(const Draw& d, int y, int x0, std::size_t enough) {
+    const Cell* want = &d.wanted(0, y);
+    const Cell* shown = &d.pic.at(0, y);
+    std::size_t least = d.cost(Cap::cup, y, x0);
+    if (least == never) return never;
+    for (int x = x0; x < d.pic.size.x && least <= enough; ++x)
+        if (!(want[x] == shown[x])) least += cellBytes(want[x]);
+    return least;
+}
+
 // Whether the shift and mending what it leaves costs less than mending row y from x0 as it
 // stands. A row right as it stands is told at its first cell; on any other the shift is
 // costed first, and the row as it stands only as far as that cost: most rows a view's scroll
@@ -616,10 +629,12 @@ std::size_t shiftedCost(const Draw& d, int y, int x0, RowShift s, std::size_t en
 // is the one both costs in full would make.
 bool cheaperShifted(const Draw& d, int y, int x0, RowShift s) {
     const int w = d.pic.size.x;
-    if (d.mendCost(y, x0, w, std::size_t{0}) == 0)
-        return false;  // nothing to mend: the shift only costs
+    int first = x0;
+    while (first < w && d.wanted(first, y) == d.pic.at(first, y)) ++first;
+    if (first == w) return false;  // nothing to mend: the shift only costs
     const std::size_t shifted = shiftedCost(d, y, x0, s, never);
-    return shifted != never && shifted < d.mendCost(y, x0, w, shifted);
+    if (shifted == never) return false;
+    return leastMend(d, y, first, shifted) > shifted || shifted < d.mendCost(y, x0, w, shifted);
 }
 
 }  // namespace
@@ -778,7 +793,9 @@ void shiftInRows(Draw& d) {
         const std::size_t costFull = full.n != 0 ? shiftedCost(d, y, x0, full, never) : never;
         const std::size_t costPart = part.n != 0 ? shiftedCost(d, y, x0, part, costFull) : never;
         // The row as it stands is costed only as far as a shift's cost.
-        const std::size_t asIs = d.mendCost(y, x0, w, std::min(costFull, costPart));
+        const std::size_t enough = std::min(costFull, costPart);
+        const std::size_t least = leastMend(d, y, x0, enough);
+        const std::size_t asIs = least > enough ? least : d.mendCost(y, x0, w, enough);
         switch (cheapest({asIs, costFull, costPart})) {
             case 1: applyRowShift(d, y, x0, full); break;
             case 2: applyRowShift(d, y, x0, part); break;
