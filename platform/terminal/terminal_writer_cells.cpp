@@ -388,8 +388,10 @@ void Draw::drawRun(const Run& r) {
 std::size_t Draw::reachCost(const Run& r, std::size_t below) const {
     if (r.x == r.end) return moveCost(r.x, r.y, below);  // a place to pass
     const Cell& c = wanted(r.x, r.y);
-    const std::size_t pen = penFits(c) ? 0 : penChangeCost(penOf(c.attr));
-    return plus(moveCost(r.x, r.y, below == never ? never : below - std::min(below, pen)), pen);
+    // The rendition adds to the move: a move that costs enough alone is not looked at further.
+    const std::size_t move = moveCost(r.x, r.y, below);
+    if (move >= below) return move;
+    return plus(move, penFits(c) ? 0 : penChangeCost(penOf(c.attr)));
 }
 
 std::size_t Draw::mendCost(int y, int x0, int x1, std::size_t enough) const {
