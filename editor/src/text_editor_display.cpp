@@ -208,17 +208,27 @@ void TextEditor::drawRows(int row, int count, std::uint16_t start, int shifted) 
     const bool edgesOnly = across > 0 && 2 * (across + 1) < shown && shown == width;
     const int left = !edgesOnly ? 0 : shifted > 0 ? across + 1 : 1;
     const int right = !edgesOnly ? 0 : shifted < 0 ? across + 1 : 1;
+    // Many rows go straight into the screen where nothing covers the view: each row's way
+    // through the views in front would be the same.
+    platform::Point at;
+    platform::ScreenBuffer* screen = count > 1 ? uncoveredScreen(at) : nullptr;
+    const auto put = [&](int x, int y, int n, const platform::Cell* from) {
+        if (screen == nullptr)
+            writeBuf(x, y, n, 1, from);
+        else if (n > 0)
+            screen->putRun(at.x + x, at.y + y, n, from);
+    };
     while (count > 0) {
         const bool cutRight = formatRow(cells.data(), start, limit, colours, first, left, right);
         // The right half of a wide character scrolled off to the left shows as a blank.
         const bool cutLeft = cells[first].ch == platform::wideTail;
         if (cutLeft) cells[first].ch = ' ';
         if (edgesOnly) {
-            if (shifted > 0 || cutLeft) writeBuf(0, row, left, 1, cells.data() + first);
+            if (shifted > 0 || cutLeft) put(0, row, left, cells.data() + first);
             if (shifted < 0 || cutRight)
-                writeBuf(shown - right, row, right, 1, cells.data() + limit - right);
+                put(shown - right, row, right, cells.data() + limit - right);
         } else {
-            writeBuf(0, row, shown, 1, cells.data() + first);
+            put(0, row, shown, cells.data() + first);
         }
         // Only a view wider than the column limit has cells beyond it; they take the colour
         // the row ended in.
