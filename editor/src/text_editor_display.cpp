@@ -84,6 +84,20 @@ struct RowFormatter {
             for (; column < to; ++column) cells[column] = {' ', static_cast<std::uint8_t>(colours)};
     }
 
+    // Cells [x0, x1) of a row whose characters from p are plain up to `reach`, the line's end
+    // (its CR or the text's end) or as far as the row goes: each column shows the byte at its
+    // offset from p, and the columns past the line's end blanks in the colour of its end.
+    void fillPlain(int x0, int x1, std::size_t reach) {
+        const std::uint8_t after =
+            reach >= text.size() ? static_cast<std::uint8_t>(colours) : attrAt(reach);
+        for (int x = x0; x < x1; ++x) {
+            const std::size_t q = p + static_cast<std::size_t>(x);
+            std::size_t count = 0;
+            cells[x] = q < reach ? platform::Cell{*text.piece(q, count), attrAt(q)}
+                                 : platform::Cell{' ', after};
+        }
+    }
+
     // The character at p, of colour attr; false at a line end, whose blanks fill the row to
     // `to`.
     bool fillChar(std::uint8_t attr, int to) {
@@ -244,6 +258,18 @@ bool TextEditor::formatRow(platform::Cell* cells, std::uint16_t start, int limit
     return platform::forKind(textKind, [&](auto kind) {
         RowFormatter<decltype(chars(kind))> row{chars(kind),    cells,        limit, colours,
                                                 selectionStart, selectionEnd, start};
+        if (left > 0 || right > 0) {
+            // The edges of a row plain as far as it goes need no walk along it: one look at
+            // its bytes says so, and each column is then the byte at that offset.
+            const auto& text = row.text;
+            const std::size_t reach = text.plainEnd(start, static_cast<std::size_t>(limit));
+            if (reach == start + static_cast<std::size_t>(limit) || reach >= text.size() ||
+                text.charAt(reach).base.cp == platform::asciiCr) {
+                row.fillPlain(from, from + left, reach);
+                row.fillPlain(limit - right, limit, reach);
+                return false;
+            }
+        }
         row.skipTo(from);
         if (left > 0 || right > 0) {
             row.fillTo(from + left);
