@@ -226,6 +226,12 @@ TEST(Damage, RecordsTheColumnsThatChangedSinceTheLastClear) {
     s.clearDamage();
     s.putRun(3, 2, 5, run);  // the same again: no change
     EXPECT_FALSE(s.anyDamage());
+    const Cell middle[] = {Cell{}, Cell{'a', 0x07}, Cell{'c', 0x07}, Cell{'b', 0x07}, Cell{}};
+    s.putRun(3, 2, 5, middle);  // one cell changed between cells that stay
+    EXPECT_EQ(s.damaged(2), (Span{5, 6}));
+    EXPECT_EQ(s.at(5, 2), (Cell{'c', 0x07}));
+    EXPECT_EQ(s.at(4, 2), (Cell{'a', 0x07}));
+    EXPECT_EQ(s.at(6, 2), (Cell{'b', 0x07}));
     s.clearDamage();
     EXPECT_TRUE(s.damaged(1).empty());
     s.resize({4, 2});
