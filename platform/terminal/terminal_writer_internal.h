@@ -87,6 +87,9 @@ public:
     // description's rep prints its character first (`never` otherwise).
     std::size_t repeatCost(int n) const;
     void appendRepeat(std::string& out, int n) const;
+    // The fewest bytes any way across cells on a row takes (hpa, cuf, cuf1), whatever the
+    // distance: a stretch of cells printed again in fewer is the cheaper way without asking.
+    std::size_t leastAcross() const { return leastAcross_; }
 
 private:
     struct Piece {
@@ -109,8 +112,10 @@ private:
     void appendOf(std::string& out, const Compiled& c, const std::string& cap, int p1, int p2,
                   std::size_t firstPiece = 0) const;
     const std::string& expanded(Cap cap, int p1, int p2) const;
+    std::size_t leastCost(Cap cap) const;
     const TerminalCaps& caps_;
     std::array<Compiled, capCount> compiled_;
+    std::size_t leastAcross_ = 0;
     struct Expanded {
         int cap = -1, p1 = 0, p2 = 0;
         std::string bytes;
@@ -298,19 +303,31 @@ std::size_t Draw::mendCost(int y, int x0, int x1, Shown shown, std::size_t enoug
             n = plus(n, cost(Cap::cup, y, x));
         } else if (stretchEnd != x) {
             // Across the right cells between: printed again in the same pen, or moved over.
-            const int k = x - stretchEnd;
-            std::size_t over = std::min({cost(Cap::hpa, x), cost(Cap::cuf, k),
-                                         caps.has(Cap::cuf1) ? k * caps[Cap::cuf1].size() : never});
             std::size_t again = 0;
-            for (int i = stretchEnd; i < x && again < over; ++i) {
-                const Cell& between = row[i];
-                again = between.attr == attr && !isTail(between) && !isLead(between)
-                            ? again + cellBytes(between)
-                            : never;
+            int i = stretchEnd;
+            const auto reprint = [&](std::size_t bound) {
+                for (; i < x && again < bound; ++i) {
+                    const Cell& between = row[i];
+                    again = between.attr == attr && !isTail(between) && !isLead(between)
+                                ? again + cellBytes(between)
+                                : never;
+                }
+            };
+            reprint(params.leastAcross());
+            if (i < x || again >= params.leastAcross()) {
+                const int k = x - stretchEnd;
+                const std::size_t over =
+                    std::min({cost(Cap::hpa, x), cost(Cap::cuf, k),
+                              caps.has(Cap::cuf1) ? k * caps[Cap::cuf1].size() : never});
+                reprint(over);
+                again = std::min(again, over);
             }
-            n = plus(n, std::min(again, over));
+            n = plus(n, again);
         }
-        if (c.attr != attr) {
+        // A blank in the background of the pen's attribute needs no change (penOf takes the
+        // background and reversal from those bits alone).
+        if (c.attr != attr &&
+            !(attr >= 0 && known && isBlank(c) && ((c.attr ^ attr) & 0x70) == 0)) {
             const Pen to = penOf(c.attr);
             // A blank needs only its background.
             if (!(known && isBlank(c) && pen.bg == to.bg && pen.reverse == to.reverse)) {

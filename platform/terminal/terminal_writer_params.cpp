@@ -108,6 +108,18 @@ Params::Params(const TerminalCaps& caps) : caps_(caps) {
         c.summed = c.summed && c.ok;
         compiled_[static_cast<std::size_t>(cap)] = std::move(c);
     }
+    leastAcross_ = std::min({leastCost(Cap::hpa), leastCost(Cap::cuf),
+                             caps.has(Cap::cuf1) ? caps[Cap::cuf1].size() : never});
+}
+
+// Every decimal takes a digit at least; what is not compiled is not bounded.
+std::size_t Params::leastCost(Cap cap) const {
+    if (caps_[cap].empty()) return never;
+    const Compiled& c = compiled_[static_cast<std::size_t>(cap)];
+    if (!c.ok) return 0;
+    std::size_t n = 0;
+    for (const Piece& p : c.pieces) n += p.kind == Piece::text ? p.length : 1;
+    return n;
 }
 
 std::size_t Params::costOf(const Compiled& c, const std::string& cap, int p1, int p2,

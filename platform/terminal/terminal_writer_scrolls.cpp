@@ -315,6 +315,10 @@ void moveWanted(std::vector<Cell>& want, int w, const Rect& r, Point delta) {
 // How much more mending [x0, x1) of row y costs if the picture's row `from` stood there (a
 // negative number where it costs less).
 long movedLoss(const Draw& d, int y, int from, int x0, int x1) {
+    // Beside a window the rows mostly show the same frame cells: moving them changes nothing.
+    if (x0 >= x1 ||
+        std::equal(&d.pic.at(x0, from), &d.pic.at(x0, from) + (x1 - x0), &d.pic.at(x0, y)))
+        return 0;
     return static_cast<long>(
                d.mendCost(y, x0, x1, [&](int x) -> const Cell& { return d.pic.at(x, from); })) -
            static_cast<long>(d.mendCost(y, x0, x1));
@@ -700,6 +704,13 @@ void shiftInRows(Draw& d) {
         while (x0 < look.x1 && d.wanted(x0, y) == d.pic.at(x0, y)) ++x0;
         while (x1 > x0 && d.wanted(x1, y) == d.pic.at(x1, y)) --x1;
         if (x1 - x0 < rowShiftReach) continue;
+        // Where the terminal shows one cell from the first wrong one to the last (a row a
+        // scroll brought in), a deletion leaves x0 wrong and an insertion brings in as many
+        // wrong cells as it could put right: no shift gains.
+        const Cell& shownFirst = d.pic.at(x0, y);
+        if (std::all_of(&shownFirst + 1, &shownFirst + (x1 - x0 + 1),
+                        [&](const Cell& cell) { return cell == shownFirst; }))
+            continue;
         for (int x = x0; x < w; ++x)  // only columns from x0 on are compared below
             want[x] = cellKey(d.wanted(x, y)), pic[x] = cellKey(d.pic.at(x, y));
         auto mismatches = [&](int from, int to) {
