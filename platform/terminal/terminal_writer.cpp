@@ -57,7 +57,7 @@ void resetModes(Draw& d) {
 void clearScreen(Draw& d) {
     if (!d.caps.has(Cap::clear)) return;
     int count[256] = {};
-    for (const Cell& c : d.want)
+    for (const Cell& c : d.want.all())
         if (isBlank(c)) ++count[c.attr];
     const int best =
         static_cast<int>(std::max_element(std::begin(count), std::end(count)) - std::begin(count));
@@ -67,7 +67,7 @@ void clearScreen(Draw& d) {
     d.pic.cx = d.pic.cy = 0;
     const bool known = d.caps.colors > 0 ? d.caps.bce : !pen.reverse;
     d.pic.wide = false;
-    for (Cell& c : d.pic.cells)
+    for (Cell& c : d.pic.cells.all())
         c = known ? Cell{U' ', static_cast<std::uint8_t>(best), {}} : Cell{unknownCh, 0, {}};
 }
 
@@ -162,8 +162,7 @@ void TerminalWriter::invalidate() {
     Picture& pic = s.pic;
     s.damageSeen = false;
     s.pictureUnknown = true;
-    pic.cells.assign(static_cast<std::size_t>(std::max(0, pic.size.x * pic.size.y)),
-                     Cell{unknownCh, 0, {}});
+    pic.cells.assign(pic.size, Cell{unknownCh, 0, {}});
     pic.loseCursor();
     pic.penKnown = false;
     pic.marginsOn = false;

@@ -59,29 +59,28 @@ void appendCellText(std::string& out, const Cell& c) {
         if (m) appendUtf8(out, m);
 }
 
-void normaliseFrame(const ScreenBuffer& frame, const Picture& pic, bool utf8,
-                    std::vector<Cell>& want, const std::vector<Span>& spans) {
+void normaliseFrame(const ScreenBuffer& frame, const Picture& pic, bool utf8, Grid& want,
+                    const std::vector<Span>& spans) {
     const int w = pic.size.x, h = pic.size.y;
     const int fw = std::min(w, frame.size().x), fh = std::min(h, frame.size().y);
     // Beyond a smaller frame the terminal keeps what it shows.
     if (fw < w || fh < h)
-        want = pic.cells;
-    else
-        want.resize(pic.cells.size());
+        want.assignRows(pic.cells);
+    else if (want.width() != w || want.height() != h)
+        want.assign({w, h}, Cell{});
     for (int y = 0; y < fh; ++y) {
-        Cell* row = &want[static_cast<std::size_t>(y) * w];
+        Cell* row = want.row(y);
         for (int x = spans[y].x0; x < std::min(spans[y].x1, fw); ++x)
             row[x] = normalisedCell(frame, x, y, fw, utf8);
     }
 }
 
-bool normaliseCells(const ScreenBuffer& frame, int y, int x0, int x1, bool utf8,
-                    std::vector<Cell>& want) {
+bool normaliseCells(const ScreenBuffer& frame, int y, int x0, int x1, bool utf8, Grid& want) {
     const int w = frame.size().x;
     bool changed = false;
     for (int x = std::max(x0, 0); x < std::min(x1, w); ++x) {
         const Cell c = normalisedCell(frame, x, y, w, utf8);
-        Cell& old = want[static_cast<std::size_t>(y) * w + x];
+        Cell& old = want.at(x, y);
         if (!(old == c)) old = c, changed = true;
     }
     return changed;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -134,9 +135,71 @@ struct Pen {
     friend bool operator==(const Pen&, const Pen&) = default;
 };
 
+// Cells row by row, each row contiguous. A scroll of whole rows moves only which row stands
+// where: moving the cells would copy some 27 kB of the picture and as much of the frame a line.
+class Grid {
+public:
+    void assign(Point size, const Cell& fill) {
+        w_ = std::max(0, size.x);
+        const int h = std::max(0, size.y);
+        cells_.assign(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h), fill);
+        starts_.resize(static_cast<std::size_t>(h));
+        for (int y = 0; y < h; ++y) starts_[y] = static_cast<std::size_t>(y) * w_;
+    }
+    // The same rows in the same order as `other`.
+    void assignRows(const Grid& other) {
+        assign({other.w_, other.height()}, Cell{});
+        for (int y = 0; y < height(); ++y) std::copy(other.row(y), other.row(y) + w_, row(y));
+    }
+    int width() const { return w_; }
+    int height() const { return static_cast<int>(starts_.size()); }
+    Cell* row(int y) { return cells_.data() + starts_[y]; }
+    const Cell* row(int y) const { return cells_.data() + starts_[y]; }
+    Cell& at(int x, int y) { return row(y)[x]; }
+    const Cell& at(int x, int y) const { return row(y)[x]; }
+    // Columns [x0, x1) of rows [top, bottom) moved by dy (< 0: up): what stood at y - dy
+    // stands at y; the cells the move brings in are stale, for the caller to fill. Where the
+    // columns are most of the row, the rows are moved whole and the few beside put back.
+    void moveRows(int top, int bottom, int dy, int x0, int x1) {
+        const int width = x1 - x0, beside = w_ - width;
+        if (beside * 4 > w_) {
+            const auto rowAt = [&](int y) { return row(y) + x0; };
+            if (dy < 0)
+                for (int y = top; y < bottom + dy; ++y)
+                    std::copy(rowAt(y - dy), rowAt(y - dy) + width, rowAt(y));
+            else
+                for (int y = bottom - 1; y >= top + dy; --y)
+                    std::copy(rowAt(y - dy), rowAt(y - dy) + width, rowAt(y));
+            return;
+        }
+        kept_.resize(static_cast<std::size_t>(beside) * (bottom - top));
+        Cell* keep = kept_.data();
+        for (int y = top; y < bottom; ++y, keep += beside) {
+            std::copy(row(y), row(y) + x0, keep);
+            std::copy(row(y) + x1, row(y) + w_, keep + x0);
+        }
+        const auto first = starts_.begin() + top, last = starts_.begin() + bottom;
+        std::rotate(first, dy < 0 ? first - dy : last - dy, last);
+        const Cell* k = kept_.data();
+        for (int y = top; y < bottom; ++y, k += beside) {
+            std::copy(k, k + x0, row(y));
+            std::copy(k + x0, k + beside, row(y) + x1);
+        }
+    }
+    // Every cell, in no particular order.
+    std::span<Cell> all() { return cells_; }
+    std::span<const Cell> all() const { return cells_; }
+
+private:
+    int w_ = 0;
+    std::vector<Cell> cells_;
+    std::vector<std::size_t> starts_;  // where each row's cells begin
+    std::vector<Cell> kept_;           // scratch: the columns a move of rows leaves in place
+};
+
 struct Picture {
     Point size;
-    std::vector<Cell> cells;
+    Grid cells;
     int cx = -1, cy = -1;  // the cursor; -1 unknown (also a pending wrap)
     int wrapRow = -1;      // with cx -1: the row whose last column left a wrap pending
     Pen pen;
@@ -148,8 +211,8 @@ struct Picture {
     int cursorVisible = -1, cursorBlock = -1;  // -1 unknown
     bool wide = false;  // wide characters drawn since the picture was last all blank or unknown
     void loseCursor() { cx = cy = wrapRow = -1; }
-    Cell& at(int x, int y) { return cells[static_cast<std::size_t>(y) * size.x + x]; }
-    const Cell& at(int x, int y) const { return cells[static_cast<std::size_t>(y) * size.x + x]; }
+    Cell& at(int x, int y) { return cells.at(x, y); }
+    const Cell& at(int x, int y) const { return cells.at(x, y); }
 };
 
 // A stretch of changed cells in a row: [x, end).
@@ -163,7 +226,7 @@ struct State {
     const TerminalCaps caps;
     const Params params;  // over caps
     Picture pic;
-    std::vector<Cell> want;         // the frame as drawn, normalised
+    Grid want;                      // the frame as drawn, normalised
     std::vector<char> changedRows;  // rows where the picture may differ anywhere
     std::vector<Span> damaged;      // where else it may: the damage, a cell wider each way
     std::vector<Run> runs;
@@ -186,13 +249,11 @@ struct Draw {
     const Params& params;
     Picture& pic;
     std::string& out;
-    const std::vector<Cell>& want;  // the normalised frame over the whole terminal
-    std::vector<char>& changed;     // rows that may differ between the picture and the frame
+    const Grid& want;            // the normalised frame over the whole terminal
+    std::vector<char>& changed;  // rows that may differ between the picture and the frame
     State& state;
 
-    const Cell& wanted(int x, int y) const {
-        return want[static_cast<std::size_t>(y) * pic.size.x + x];
-    }
+    const Cell& wanted(int x, int y) const { return want.at(x, y); }
     // The columns of row y where the picture may differ from the frame.
     Span span(int y) const { return changed[y] ? Span{0, pic.size.x} : state.damaged[y]; }
     void markRow(int y) { changed[y] = 1; }
@@ -260,12 +321,11 @@ std::size_t sgrCost(const Pen& from, bool known, const Pen& to, int colors);
 
 // cells.cpp: the frame as the terminal can show it. Normalises the columns `spans` name into
 // `want`; the others keep what they hold.
-void normaliseFrame(const ScreenBuffer& frame, const Picture& pic, bool utf8,
-                    std::vector<Cell>& want, const std::vector<Span>& spans);
+void normaliseFrame(const ScreenBuffer& frame, const Picture& pic, bool utf8, Grid& want,
+                    const std::vector<Span>& spans);
 // Normalises cells [x0, x1) of row y again (a frame of the terminal's size); true if any of
 // them changed.
-bool normaliseCells(const ScreenBuffer& frame, int y, int x0, int x1, bool utf8,
-                    std::vector<Cell>& want);
+bool normaliseCells(const ScreenBuffer& frame, int y, int x0, int x1, bool utf8, Grid& want);
 // After a shift of cells in the picture, halves of wide characters left alone become unknown
 // (in columns [x0, x1) of row y); true if there were any.
 bool mendWideHalves(Picture& pic, int y, int x0 = 0, int x1 = 1 << 30);
@@ -279,10 +339,10 @@ bool forgetWideNear(Picture& pic, int y, int x0, int x1);
 Cell broughtIn(const Draw& d);
 
 // scrolls.cpp: the scrolls the views announced, on the normalised frame as they moved the frame.
-void moveByScrolls(const Draw& d, const ScreenBuffer& frame, std::vector<Cell>& want);
+void moveByScrolls(const Draw& d, const ScreenBuffer& frame, Grid& want);
 // Then, with the damaged rows normalised, on the terminal, in order, where each is the cheaper
 // way; rows left to be drawn are marked changed. False if any was left undone.
-bool applyScrolls(Draw& d, const ScreenBuffer& frame, std::vector<Cell>& want);
+bool applyScrolls(Draw& d, const ScreenBuffer& frame, Grid& want);
 // Rows that moved without a scroll announced, found by comparison: made a scroll of a region.
 void findMovedRows(Draw& d);
 // Stretches of a row moved sideways: insert or delete characters.

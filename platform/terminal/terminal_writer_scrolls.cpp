@@ -171,16 +171,9 @@ void scrollRegion(Draw& d, int top, int bottom, int left, int right, int shift) 
         d.send(shift > 0 ? Cap::indn : Cap::rin, n);
     }
     const Cell fill = broughtIn(d);
-    const auto rowAt = [&](int y) {
-        return d.pic.cells.begin() + static_cast<std::ptrdiff_t>(y) * w + left;
-    };
+    const auto rowAt = [&](int y) { return &d.pic.at(left, y); };
     const int width = right - left + 1;
-    if (shift > 0)
-        for (int y = top; y <= bottom - shift; ++y)
-            std::copy(rowAt(y + shift), rowAt(y + shift) + width, rowAt(y));
-    else
-        for (int y = bottom; y >= top - shift; --y)
-            std::copy(rowAt(y + shift), rowAt(y + shift) + width, rowAt(y));
+    d.pic.cells.moveRows(top, bottom + 1, -shift, left, right + 1);
     for (int y = top; y <= bottom; ++y) {
         const int from = y + shift;
         if (from < top || from > bottom) std::fill(rowAt(y), rowAt(y) + width, fill);
@@ -229,9 +222,11 @@ struct RowKeys {
     int w;
     std::vector<std::uint32_t> want, pic;
     explicit RowKeys(const Draw& d) : w(d.pic.size.x) {
-        want.reserve(d.want.size()), pic.reserve(d.pic.cells.size());
-        for (const Cell& c : d.want) want.push_back(cellKey(c));
-        for (const Cell& c : d.pic.cells) pic.push_back(cellKey(c));
+        const int h = d.pic.size.y;
+        want.reserve(static_cast<std::size_t>(w) * h), pic.reserve(want.capacity());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                want.push_back(cellKey(d.wanted(x, y))), pic.push_back(cellKey(d.pic.at(x, y)));
     }
     int mismatches(int wantRow, int picRow) const {
         const std::uint32_t* a = &want[static_cast<std::size_t>(wantRow) * w];
@@ -291,25 +286,19 @@ FoundScroll planFound(Draw& d, const MovedRows& m) {
 // The views' scrolls.
 
 // The same move the screen buffer made, on the normalised frame.
-void moveWanted(std::vector<Cell>& want, int w, const Rect& r, Point delta) {
+void moveWanted(Grid& want, const Rect& r, Point delta) {
+    if (delta.y != 0) {
+        want.moveRows(r.a.y, r.b.y, delta.y, r.a.x, r.b.x);
+        return;
+    }
     const int width = r.width();
-    const auto rowAt = [&](int y) {
-        return want.begin() + static_cast<std::ptrdiff_t>(y) * w + r.a.x;
-    };
-    if (delta.y < 0)
-        for (int y = r.a.y; y < r.b.y + delta.y; ++y)
-            std::copy(rowAt(y - delta.y), rowAt(y - delta.y) + width, rowAt(y));
-    else if (delta.y > 0)
-        for (int y = r.b.y - 1; y >= r.a.y + delta.y; --y)
-            std::copy(rowAt(y - delta.y), rowAt(y - delta.y) + width, rowAt(y));
-    else
-        for (int y = r.a.y; y < r.b.y; ++y) {
-            auto c = rowAt(y);
-            if (delta.x < 0)
-                std::copy(c - delta.x, c + width, c);
-            else
-                std::copy_backward(c, c + width - delta.x, c + width);
-        }
+    for (int y = r.a.y; y < r.b.y; ++y) {
+        Cell* c = &want.at(r.a.x, y);
+        if (delta.x < 0)
+            std::copy(c - delta.x, c + width, c);
+        else
+            std::copy_backward(c, c + width - delta.x, c + width);
+    }
 }
 
 // How much more mending [x0, x1) of row y costs if the picture's row `from` stood there (a
@@ -601,12 +590,11 @@ std::span<const ScreenBuffer::Scroll> newScrolls(const Draw& d, const ScreenBuff
 
 }  // namespace
 
-void moveByScrolls(const Draw& d, const ScreenBuffer& frame, std::vector<Cell>& want) {
-    for (const ScreenBuffer::Scroll& s : newScrolls(d, frame))
-        moveWanted(want, frame.size().x, s.area, s.delta);
+void moveByScrolls(const Draw& d, const ScreenBuffer& frame, Grid& want) {
+    for (const ScreenBuffer::Scroll& s : newScrolls(d, frame)) moveWanted(want, s.area, s.delta);
 }
 
-bool applyScrolls(Draw& d, const ScreenBuffer& frame, std::vector<Cell>& want) {
+bool applyScrolls(Draw& d, const ScreenBuffer& frame, Grid& want) {
     std::vector<char>& rows = d.changed;
     // Cells at the areas' edges stand beside new neighbours: a wide character's half there may
     // show otherwise now. Only such halves depend on their neighbours.
@@ -677,10 +665,8 @@ void findMovedRows(Draw& d) {
     const int w = d.pic.size.x, h = d.pic.size.y;
     int changedRows = 0;
     for (int y = 0; y < h && changedRows < searchFromRows; ++y)
-        changedRows += !d.span(y).empty() &&
-                       !std::equal(d.want.begin() + static_cast<std::ptrdiff_t>(y) * w,
-                                   d.want.begin() + static_cast<std::ptrdiff_t>(y + 1) * w,
-                                   d.pic.cells.begin() + static_cast<std::ptrdiff_t>(y) * w);
+        changedRows +=
+            !d.span(y).empty() && !std::equal(d.want.row(y), d.want.row(y) + w, d.pic.cells.row(y));
     if (changedRows < searchFromRows) return;
     const MovedRows m = searchMovedRows(d);
     if (m.score == 0) return;
