@@ -116,13 +116,22 @@ struct BlueWindow : platform::Group {
     platform::Palette getPalette() const override { return platform::blueWindowPalette(); }
 };
 
+// An 80x23 editor in a window on a headless screen.
+struct EditorOnScreen {
+    platform::HeadlessBackend backend{platform::Point{82, 26}};
+    platform::Program program{backend};
+    DocumentEditor* editor = nullptr;
+    EditorOnScreen() {
+        auto* window = new BlueWindow(platform::Rect(0, 0, 82, 25));
+        program.desktop->insert(window);
+        editor = new DocumentEditor(platform::Rect(1, 1, 81, 24), nullptr, nullptr, nullptr, "");
+        window->insert(editor);
+    }
+};
+
 void drawFullView(benchmark::State& state) {
-    platform::HeadlessBackend backend(platform::Point{82, 26});
-    platform::Program program(backend);
-    auto* window = new BlueWindow(platform::Rect(0, 0, 82, 25));
-    program.desktop->insert(window);
-    auto* e = new DocumentEditor(platform::Rect(1, 1, 81, 24), nullptr, nullptr, nullptr, "");
-    window->insert(e);
+    EditorOnScreen screen;
+    DocumentEditor* e = screen.editor;
     std::string text = sampleText(65520);
     e->insertText(text, false);
     e->setSelection(30000, 30100, false);
@@ -132,6 +141,38 @@ void drawFullView(benchmark::State& state) {
     state.SetLabel("80x23 cells");
 }
 BENCHMARK(drawFullView);
+
+// Characters typed at the end of a 70-character line past the right edge of an 80x23 view
+// among lines of 58, one column scrolled per key, each key's frame flushed; between rounds
+// of 40 keys the typed characters go again (untimed). A UTF-8 text, as in a UTF-8 locale.
+void typingPastTheRightEdge(benchmark::State& state) {
+    EditorOnScreen screen;
+    DocumentEditor* e = screen.editor;
+    platform::Program& program = screen.program;
+    e->textKind = platform::TextKind::utf8;
+    std::string text = std::string(70, 'x') + "\r\n";
+    for (int i = 0; i < 40; ++i) text += std::string(57, 'a' + i % 26) + " \r\n";
+    e->insertText(text, false);
+    e->setSelection(70, 70, false);
+    e->keepCursorInView(false);
+    program.flushScreen();
+    constexpr int keys = 40;
+    for (auto _ : state) {
+        for (int k = 0; k < keys; ++k) {
+            platform::Event key = platform::Event::key(static_cast<std::uint16_t>('a' + k % 26));
+            e->handleEvent(key);
+            program.flushScreen();
+        }
+        state.PauseTiming();
+        e->deleteRange(70, 70 + keys, false);
+        e->setSelection(70, 70, false);
+        e->scrollTo(0, 0);
+        program.flushScreen();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * keys);
+}
+BENCHMARK(typingPastTheRightEdge);
 
 void loadFile(benchmark::State& state) {
     const std::string path = (std::filesystem::temp_directory_path() /

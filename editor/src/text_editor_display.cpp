@@ -84,6 +84,20 @@ struct RowFormatter {
             for (; column < to; ++column) cells[column] = {' ', static_cast<std::uint8_t>(colours)};
     }
 
+    // Cells [x0, x1) of a row whose characters from p are plain up to `reach`, the line's end
+    // (its CR or the text's end) or as far as the row goes: each column shows the byte at its
+    // offset from p, and the columns past the line's end blanks in the colour of its end.
+    void fillPlain(int x0, int x1, std::size_t reach) {
+        const std::uint8_t after =
+            reach >= text.size() ? static_cast<std::uint8_t>(colours) : attrAt(reach);
+        for (int x = x0; x < x1; ++x) {
+            const std::size_t q = p + static_cast<std::size_t>(x);
+            std::size_t count = 0;
+            cells[x] = q < reach ? platform::Cell{*text.piece(q, count), attrAt(q)}
+                                 : platform::Cell{' ', after};
+        }
+    }
+
     // The character at p, of colour attr; false at a line end, whose blanks fill the row to
     // `to`.
     bool fillChar(std::uint8_t attr, int to) {
@@ -208,17 +222,27 @@ void TextEditor::drawRows(int row, int count, std::uint16_t start, int shifted) 
     const bool edgesOnly = across > 0 && 2 * (across + 1) < shown && shown == width;
     const int left = !edgesOnly ? 0 : shifted > 0 ? across + 1 : 1;
     const int right = !edgesOnly ? 0 : shifted < 0 ? across + 1 : 1;
+    // Many rows go straight into the screen where nothing covers the view: each row's way
+    // through the views in front would be the same.
+    platform::Point at;
+    platform::ScreenBuffer* screen = count > 1 ? uncoveredScreen(at) : nullptr;
+    const auto put = [&](int x, int y, int n, const platform::Cell* from) {
+        if (screen == nullptr)
+            writeBuf(x, y, n, 1, from);
+        else if (n > 0)
+            screen->putRun(at.x + x, at.y + y, n, from);
+    };
     while (count > 0) {
         const bool cutRight = formatRow(cells.data(), start, limit, colours, first, left, right);
         // The right half of a wide character scrolled off to the left shows as a blank.
         const bool cutLeft = cells[first].ch == platform::wideTail;
         if (cutLeft) cells[first].ch = ' ';
         if (edgesOnly) {
-            if (shifted > 0 || cutLeft) writeBuf(0, row, left, 1, cells.data() + first);
+            if (shifted > 0 || cutLeft) put(0, row, left, cells.data() + first);
             if (shifted < 0 || cutRight)
-                writeBuf(shown - right, row, right, 1, cells.data() + limit - right);
+                put(shown - right, row, right, cells.data() + limit - right);
         } else {
-            writeBuf(0, row, shown, 1, cells.data() + first);
+            put(0, row, shown, cells.data() + first);
         }
         // Only a view wider than the column limit has cells beyond it; they take the colour
         // the row ended in.
@@ -234,6 +258,18 @@ bool TextEditor::formatRow(platform::Cell* cells, std::uint16_t start, int limit
     return platform::forKind(textKind, [&](auto kind) {
         RowFormatter<decltype(chars(kind))> row{chars(kind),    cells,        limit, colours,
                                                 selectionStart, selectionEnd, start};
+        if (left > 0 || right > 0) {
+            // The edges of a row plain as far as it goes need no walk along it: one look at
+            // its bytes says so, and each column is then the byte at that offset.
+            const auto& text = row.text;
+            const std::size_t reach = text.plainEnd(start, static_cast<std::size_t>(limit));
+            if (reach == start + static_cast<std::size_t>(limit) || reach >= text.size() ||
+                text.charAt(reach).base.cp == platform::asciiCr) {
+                row.fillPlain(from, from + left, reach);
+                row.fillPlain(limit - right, limit, reach);
+                return false;
+            }
+        }
         row.skipTo(from);
         if (left > 0 || right > 0) {
             row.fillTo(from + left);

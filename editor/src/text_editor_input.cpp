@@ -56,6 +56,14 @@ constexpr KeyMapEntry mainKeyMap[] = {
     {platform::keyCtrlDel, cmdClear},
 };
 
+// A typed character, from the space up, is no key of the main map: it needs no look-up.
+constexpr bool onlyControlsAndKeys(std::span<const KeyMapEntry> map) {
+    for (const KeyMapEntry& e : map)
+        if ((e.keyCode & 0xFF) >= 0x20) return false;
+    return true;
+}
+static_assert(onlyControlsAndKeys(mainKeyMap));
+
 // Looked up with the normalised code: letters in upper case, Ctrl+letter as the letter.
 constexpr KeyMapEntry ctrlQKeyMap[] = {
     {'A', cmdReplace},  {'C', cmdBufferEnd},         {'D', cmdLineEnd},
@@ -146,6 +154,7 @@ void TextEditor::convertEvent(platform::Event& event) {
     if (event.shiftHeld() && scan >= firstKeypadScan && scan <= lastKeypadScan)
         event.keyDown.keyCode = static_cast<std::uint16_t>(scan << 8);
     std::uint16_t code = event.keyDown.keyCode;
+    if (keyState == keyStateNone && (code & 0xFF) >= 0x20) return;
     if (keyState != keyStateNone) {
         std::uint8_t ch = code & 0xFF;
         if (ch >= 1 && ch <= 26) ch = static_cast<std::uint8_t>(ch + 0x40);

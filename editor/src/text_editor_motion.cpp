@@ -12,9 +12,9 @@ using platform::asciiLf;
 
 // The index of the last CR in block[0 .. length-1], or -1.
 int lastCarriageReturn(const std::uint8_t* block, int length) {
-    for (int i = length - 1; i >= 0; --i)
-        if (block[i] == asciiCr) return i;
-    return -1;
+    if (length <= 0) return -1;
+    const void* hit = memrchr(block, asciiCr, static_cast<std::size_t>(length));
+    return hit == nullptr ? -1 : static_cast<int>(static_cast<const std::uint8_t*>(hit) - block);
 }
 
 }  // namespace

@@ -204,15 +204,23 @@ void View::drawView() {
     if (Program* p = app()) p->updateCursor();
 }
 
-bool View::scrollContents(Point delta) {
+ScreenBuffer* View::uncoveredScreen(Point& at) const {
     Program* p = app();
-    if (!exposed() || !p || p->drawLock > 0 || delta == Point{} || !covers(this, getExtent()))
-        return false;
+    if (!exposed() || !p || p->drawLock > 0 || !covers(this, getExtent())) return nullptr;
     const Rect area(makeGlobal({0, 0}), makeGlobal(size));
-    Rect clip = p->clipRect();
-    clip.intersect(area);
-    if (!(clip == area)) return false;
-    p->screen().scroll(area, delta);
+    Rect inside = p->clipRect();
+    inside.intersect(Rect({0, 0}, p->screen().size()));
+    inside.intersect(area);
+    if (!(inside == area)) return nullptr;
+    at = area.a;
+    return &p->screen();
+}
+
+bool View::scrollContents(Point delta) {
+    Point at;
+    ScreenBuffer* s = delta == Point{} ? nullptr : uncoveredScreen(at);
+    if (s == nullptr) return false;
+    s->scroll(Rect(at, at + size), delta);
     return true;
 }
 

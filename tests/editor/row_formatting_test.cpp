@@ -138,47 +138,54 @@ constexpr Edges edgeCases[] = {{0, 0}, {1, 1}, {2, 2}, {1, 3}, {3, 1}};
 
 TEST(RowFormatting, WindowsOfARowShowWhatTheWalkFromItsStartShows) {
     for (const Row& row : rows) {
-        // The line under test is the second one: its start is not the text's.
-        const std::string text = "first\r\n" + row.line + "\r\nlast";
-        const std::size_t start = 7, end = 7 + row.line.size();
-        const Selection selections[] = {{0, 0}, {start + 2, start + 5}, {start + 1, text.size()}};
-        const std::size_t gaps[] = {0, start, start + 3, end, text.size()};
-        for (const TextKind kind : {TextKind::bytes, TextKind::utf8}) {
-            SCOPED_TRACE(testing::Message()
-                         << row.what << (kind == TextKind::utf8 ? ", UTF-8" : ", bytes"));
-            const auto held = holding(text, kind);
-            editor::TextEditor& e = *held;
-            const int columns = walkedColumn(kind, text, start, end) + 3;
-            std::vector<Cell> cells(editor::columnLimit + 8);
-            for (const std::size_t gap : gaps) {
-                for (const Selection sel : selections) {
-                    // The gap sits at the cursor: the selection's start puts it there.
-                    e.setSelection(static_cast<std::uint16_t>(gap), static_cast<std::uint16_t>(gap),
-                                   false);
-                    e.selectionStart = static_cast<std::uint16_t>(sel.start);
-                    e.selectionEnd = static_cast<std::uint16_t>(sel.end);
-                    for (int limit = 1; limit <= columns; ++limit) {
-                        bool expectedCut = false;
-                        const std::vector<Cell> expected =
-                            walkedRow(kind, text, start, limit, sel, expectedCut);
-                        for (int from = 0; from < limit; ++from) {
-                            for (const Edges edges : edgeCases) {
-                                if (edges.left + edges.right >= limit - from) continue;
-                                std::fill(cells.begin(), cells.end(), Cell{U'?', 0});
-                                const bool cut =
-                                    e.formatRow(cells.data(), static_cast<std::uint16_t>(start),
-                                                limit, colours, from, edges.left, edges.right);
-                                const bool some = edges.left > 0 || edges.right > 0;
-                                for (int x = from; x < limit; ++x) {
-                                    if (some && x >= from + edges.left && x < limit - edges.right)
-                                        continue;
-                                    ASSERT_EQ(cells[x], expected[x])
-                                        << "cell " << x << " of " << from << ".." << limit
-                                        << ", edges " << edges.left << "," << edges.right
-                                        << ", gap " << gap << ", selection " << sel.start << ".."
-                                        << sel.end;
+        for (const bool last : {false, true}) {
+            // The line under test is the second one: its start is not the text's; it ends in a
+            // line end, or the text ends with it.
+            const std::string text = "first\r\n" + row.line + (last ? "" : "\r\nlast");
+            const std::size_t start = 7, end = 7 + row.line.size();
+            const auto in = [&](std::size_t p) { return std::min(p, text.size()); };
+            const Selection selections[] = {
+                {0, 0}, {in(start + 2), in(start + 5)}, {in(start + 1), text.size()}};
+            const std::size_t gaps[] = {0, start, in(start + 3), end, text.size()};
+            for (const TextKind kind : {TextKind::bytes, TextKind::utf8}) {
+                SCOPED_TRACE(testing::Message()
+                             << row.what << (kind == TextKind::utf8 ? ", UTF-8" : ", bytes")
+                             << (last ? ", the text's last line" : ""));
+                const auto held = holding(text, kind);
+                editor::TextEditor& e = *held;
+                const int columns = walkedColumn(kind, text, start, end) + 3;
+                std::vector<Cell> cells(editor::columnLimit + 8);
+                for (const std::size_t gap : gaps) {
+                    for (const Selection sel : selections) {
+                        // The gap sits at the cursor: the selection's start puts it there.
+                        e.setSelection(static_cast<std::uint16_t>(gap),
+                                       static_cast<std::uint16_t>(gap), false);
+                        e.selectionStart = static_cast<std::uint16_t>(sel.start);
+                        e.selectionEnd = static_cast<std::uint16_t>(sel.end);
+                        for (int limit = 1; limit <= columns; ++limit) {
+                            bool expectedCut = false;
+                            const std::vector<Cell> expected =
+                                walkedRow(kind, text, start, limit, sel, expectedCut);
+                            for (int from = 0; from < limit; ++from) {
+                                for (const Edges edges : edgeCases) {
+                                    if (edges.left + edges.right >= limit - from) continue;
+                                    std::fill(cells.begin(), cells.end(), Cell{U'?', 0});
+                                    const bool cut =
+                                        e.formatRow(cells.data(), static_cast<std::uint16_t>(start),
+                                                    limit, colours, from, edges.left, edges.right);
+                                    const bool some = edges.left > 0 || edges.right > 0;
+                                    for (int x = from; x < limit; ++x) {
+                                        if (some && x >= from + edges.left &&
+                                            x < limit - edges.right)
+                                            continue;
+                                        ASSERT_EQ(cells[x], expected[x])
+                                            << "cell " << x << " of " << from << ".." << limit
+                                            << ", edges " << edges.left << "," << edges.right
+                                            << ", gap " << gap << ", selection " << sel.start
+                                            << ".." << sel.end;
+                                    }
+                                    ASSERT_EQ(cut, expectedCut) << from << ".." << limit;
                                 }
-                                ASSERT_EQ(cut, expectedCut) << from << ".." << limit;
                             }
                         }
                     }

@@ -1,6 +1,7 @@
 // Drawing, clipping, shadows, palettes and the one-flush-per-event rule on the headless screen.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -225,6 +226,12 @@ TEST(Damage, RecordsTheColumnsThatChangedSinceTheLastClear) {
     s.clearDamage();
     s.putRun(3, 2, 5, run);  // the same again: no change
     EXPECT_FALSE(s.anyDamage());
+    const Cell middle[] = {Cell{}, Cell{'a', 0x07}, Cell{'c', 0x07}, Cell{'b', 0x07}, Cell{}};
+    s.putRun(3, 2, 5, middle);  // one cell changed between cells that stay
+    EXPECT_EQ(s.damaged(2), (Span{5, 6}));
+    EXPECT_EQ(s.at(5, 2), (Cell{'c', 0x07}));
+    EXPECT_EQ(s.at(4, 2), (Cell{'a', 0x07}));
+    EXPECT_EQ(s.at(6, 2), (Cell{'b', 0x07}));
     s.clearDamage();
     EXPECT_TRUE(s.damaged(1).empty());
     s.resize({4, 2});
@@ -300,6 +307,46 @@ TEST_F(Screen, AScrolledViewIsAnnouncedOnlyWhereNothingCoversIt) {
     app->flushScreen();
     EXPECT_EQ(term.byteAt(5, 3), 'b');
     EXPECT_EQ(term.byteAt(13, 6), 'b');
+}
+
+// Rows may go straight into the screen only for a view every cell of which shows there: a
+// sibling in front, its shadow alone, the screen's edge, the clip, a drawing lock or being
+// hidden each say no.
+TEST_F(Screen, OnlyAViewShownWholeIsWrittenStraightIntoTheScreen) {
+    threeBoxes();
+    auto* d = new Box({14, 4, 16, 5}, 'd');  // behind b, under its shadow only
+    app->desktop->insertBefore(d, a);
+    app->flushScreen();
+    struct Case {
+        const char* what;
+        View* view;
+        std::function<void()> change, undo;
+        bool whole;
+    };
+    const auto none = [] {};
+    const Case cases[] = {
+        {"nothing over it", b, none, none, true},
+        {"a sibling in front", a, none, none, false},
+        {"a shadow in front", d, none, none, false},
+        {"past the screen's edge", c, none, none, false},
+        {"cut by the clip", b, [&] { app->setClipRect(Rect(0, 0, 12, 10)); },
+         [&] { app->setClipRect(app->getExtent()); }, false},
+        {"inside the clip", b, [&] { app->setClipRect(Rect(5, 3, 14, 7)); },
+         [&] { app->setClipRect(app->getExtent()); }, true},
+        {"drawing locked", b, [&] { ++app->drawLock; }, [&] { --app->drawLock; }, false},
+        {"hidden", b, [&] { b->hide(); }, [&] { b->show(); }, false},
+    };
+    for (const Case& k : cases) {
+        k.change();
+        Point at{-1, -1};
+        ScreenBuffer* screen = k.view->uncoveredScreen(at);
+        k.undo();
+        EXPECT_EQ(screen != nullptr, k.whole) << k.what;
+        if (screen != nullptr) {
+            EXPECT_EQ(screen, &app->screen()) << k.what;
+            EXPECT_EQ(at, (Point{5, 3})) << k.what << ": in the screen's coordinates";
+        }
+    }
 }
 
 }  // namespace

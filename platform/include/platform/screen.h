@@ -74,16 +74,16 @@ public:
     // Cells [x, x + n) of row y (all on the screen) from src, as put() writes them one by one,
     // with the row's damage widened once.
     void putRun(int x, int y, int n, const Cell* src) {
-        written_ += static_cast<std::size_t>(n);
+        written_ += static_cast<std::size_t>(std::max(n, 0));
         Cell* row = &cells_[index(x, y)];
-        int changed0 = n, changed1 = 0;
-        for (int i = 0; i < n; ++i) {
-            if (row[i] == src[i]) continue;
-            row[i] = src[i];
-            changed0 = std::min(changed0, i);
-            changed1 = i + 1;
-        }
-        if (changed0 < changed1) damage(y, x + changed0, x + changed1);
+        // Compared from both ends; what lies from the first change to the last is copied whole.
+        int first = 0;
+        while (first < n && row[first] == src[first]) ++first;
+        if (first >= n) return;
+        int last = n - 1;
+        while (row[last] == src[last]) --last;
+        std::copy(src + first, src + last + 1, row + first);
+        damage(y, x + first, x + last + 1);
     }
     // Cells written by views since the last flush, whether or not they changed.
     std::size_t written() const { return written_; }

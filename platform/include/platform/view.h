@@ -89,6 +89,12 @@ public:
     // The same telling alone, for a view that then draws only what the move brought in: true
     // when the screen moved what the view shows; false when the view must be drawn whole.
     bool scrollContents(Point delta);
+    // For a view that writes many rows in one draw: the screen, and the view's origin on it,
+    // where every cell of the view shows there as things stand (exposed, drawing not locked,
+    // nothing in front of it or of an owner, inside the clip and the screen); null otherwise.
+    // Rows may then go straight into the screen (ScreenBuffer::putRun) until views move,
+    // change state or the clip changes, as writeBuf would have put them.
+    ScreenBuffer* uncoveredScreen(Point& at) const;
     void writeBuf(int x, int y, int w, int h, const Cell* cells);     // w cells per row
     void writeLine(int x, int y, int w, int h, const DrawBuffer& b);  // the same row h times
     void writeChar(int x, int y, std::uint8_t ch, std::uint8_t attr, int count);
