@@ -13,8 +13,7 @@ Cell byteCell(std::uint8_t byte, std::uint8_t attr) { return {cp437ToUnicode(byt
 
 void ScreenBuffer::resize(Point size) {
     size_ = {std::max(size.x, 0), std::max(size.y, 0)};
-    // A fresh vector, so a smaller screen gives back what a larger one took.
-    cells_ = std::vector<Cell>(static_cast<size_t>(size_.x) * size_.y, Cell{});
+    cells_.assign(size_, Cell{});
     damage_.assign(static_cast<size_t>(size_.y), Span{0, size_.x});
     anyDamage_ = size_.x > 0 && size_.y > 0;
     scrolls_.clear();
@@ -46,15 +45,7 @@ void ScreenBuffer::scroll(const Rect& area, Point delta) {
         // Rows move whole within the area, and the damage of each row with them.
         const int dy = delta.y;
         movedDamage_.assign(damage_.begin() + r.a.y, damage_.begin() + r.b.y);
-        const auto row = [&](int y) {
-            return cells_.begin() + static_cast<std::ptrdiff_t>(index(r.a.x, y));
-        };
-        if (dy < 0)
-            for (int y = r.a.y; y < r.b.y + dy; ++y)
-                std::copy(row(y - dy), row(y - dy) + w, row(y));
-        else
-            for (int y = r.b.y - 1; y >= r.a.y + dy; --y)
-                std::copy(row(y - dy), row(y - dy) + w, row(y));
+        cells_.moveRows(r.a.y, r.b.y, dy, r.a.x, r.b.x);
         for (int y = r.a.y; y < r.b.y; ++y) {
             const int from = y - dy;
             if (from < r.a.y || from >= r.b.y) {
@@ -68,7 +59,7 @@ void ScreenBuffer::scroll(const Rect& area, Point delta) {
     } else {
         const int dx = delta.x;
         for (int y = r.a.y; y < r.b.y; ++y) {
-            Cell* c = &cells_[index(r.a.x, y)];
+            Cell* c = &cells_.at(r.a.x, y);
             if (dx < 0)
                 std::copy(c - dx, c + w, c);
             else

@@ -157,67 +157,7 @@ struct Pen {
     friend bool operator==(const Pen&, const Pen&) = default;
 };
 
-// Cells row by row, each row contiguous. A scroll of whole rows moves only which row stands
-// where: moving the cells would copy some 27 kB of the picture and as much of the frame a line.
-class Grid {
-public:
-    void assign(Point size, const Cell& fill) {
-        w_ = std::max(0, size.x);
-        const int h = std::max(0, size.y);
-        cells_.assign(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h), fill);
-        starts_.resize(static_cast<std::size_t>(h));
-        for (int y = 0; y < h; ++y) starts_[y] = static_cast<std::size_t>(y) * w_;
-    }
-    // The same rows in the same order as `other`.
-    void assignRows(const Grid& other) {
-        assign({other.w_, other.height()}, Cell{});
-        for (int y = 0; y < height(); ++y) std::copy(other.row(y), other.row(y) + w_, row(y));
-    }
-    int width() const { return w_; }
-    int height() const { return static_cast<int>(starts_.size()); }
-    Cell* row(int y) { return cells_.data() + starts_[y]; }
-    const Cell* row(int y) const { return cells_.data() + starts_[y]; }
-    Cell& at(int x, int y) { return row(y)[x]; }
-    const Cell& at(int x, int y) const { return row(y)[x]; }
-    // Columns [x0, x1) of rows [top, bottom) moved by dy (< 0: up): what stood at y - dy
-    // stands at y; the cells the move brings in are stale, for the caller to fill. Where the
-    // columns are most of the row, the rows are moved whole and the few beside put back.
-    void moveRows(int top, int bottom, int dy, int x0, int x1) {
-        const int width = x1 - x0, beside = w_ - width;
-        if (beside * 4 > w_) {
-            const auto rowAt = [&](int y) { return row(y) + x0; };
-            if (dy < 0)
-                for (int y = top; y < bottom + dy; ++y)
-                    std::copy(rowAt(y - dy), rowAt(y - dy) + width, rowAt(y));
-            else
-                for (int y = bottom - 1; y >= top + dy; --y)
-                    std::copy(rowAt(y - dy), rowAt(y - dy) + width, rowAt(y));
-            return;
-        }
-        kept_.resize(static_cast<std::size_t>(beside) * (bottom - top));
-        Cell* keep = kept_.data();
-        for (int y = top; y < bottom; ++y, keep += beside) {
-            std::copy(row(y), row(y) + x0, keep);
-            std::copy(row(y) + x1, row(y) + w_, keep + x0);
-        }
-        const auto first = starts_.begin() + top, last = starts_.begin() + bottom;
-        std::rotate(first, dy < 0 ? first - dy : last - dy, last);
-        const Cell* k = kept_.data();
-        for (int y = top; y < bottom; ++y, k += beside) {
-            std::copy(k, k + x0, row(y));
-            std::copy(k + x0, k + beside, row(y) + x1);
-        }
-    }
-    // Every cell, in no particular order.
-    std::span<Cell> all() { return cells_; }
-    std::span<const Cell> all() const { return cells_; }
-
-private:
-    int w_ = 0;
-    std::vector<Cell> cells_;
-    std::vector<std::size_t> starts_;  // where each row's cells begin
-    std::vector<Cell> kept_;           // scratch: the columns a move of rows leaves in place
-};
+using Grid = CellGrid;
 
 struct Picture {
     Point size;

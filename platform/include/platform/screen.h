@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -52,21 +53,85 @@ struct Span {
     friend bool operator==(const Span&, const Span&) = default;
 };
 
+// Cells row by row, each row contiguous. A scroll of whole rows moves only which row stands
+// where: moving the cells of a window's text a line would copy some 27 kB.
+class CellGrid {
+public:
+    void assign(Point size, const Cell& fill) {
+        w_ = std::max(0, size.x);
+        const int h = std::max(0, size.y);
+        // A fresh vector, so a smaller grid gives back what a larger one took.
+        cells_ =
+            std::vector<Cell>(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h), fill);
+        starts_.resize(static_cast<std::size_t>(h));
+        for (int y = 0; y < h; ++y) starts_[y] = static_cast<std::size_t>(y) * w_;
+    }
+    // The same rows in the same order as `other`.
+    void assignRows(const CellGrid& other) {
+        assign({other.w_, other.height()}, Cell{});
+        for (int y = 0; y < height(); ++y) std::copy(other.row(y), other.row(y) + w_, row(y));
+    }
+    int width() const { return w_; }
+    int height() const { return static_cast<int>(starts_.size()); }
+    Cell* row(int y) { return cells_.data() + starts_[y]; }
+    const Cell* row(int y) const { return cells_.data() + starts_[y]; }
+    Cell& at(int x, int y) { return row(y)[x]; }
+    const Cell& at(int x, int y) const { return row(y)[x]; }
+    // Columns [x0, x1) of rows [top, bottom) moved by dy (< 0: up): what stood at y - dy
+    // stands at y; the cells the move brings in are stale, for the caller to fill. Where the
+    // columns are most of the row, the rows are moved whole and the few beside put back.
+    void moveRows(int top, int bottom, int dy, int x0, int x1) {
+        const int width = x1 - x0, beside = w_ - width;
+        if (beside * 4 > w_) {
+            const auto rowAt = [&](int y) { return row(y) + x0; };
+            if (dy < 0)
+                for (int y = top; y < bottom + dy; ++y)
+                    std::copy(rowAt(y - dy), rowAt(y - dy) + width, rowAt(y));
+            else
+                for (int y = bottom - 1; y >= top + dy; --y)
+                    std::copy(rowAt(y - dy), rowAt(y - dy) + width, rowAt(y));
+            return;
+        }
+        kept_.resize(static_cast<std::size_t>(beside) * (bottom - top));
+        Cell* keep = kept_.data();
+        for (int y = top; y < bottom; ++y, keep += beside) {
+            std::copy(row(y), row(y) + x0, keep);
+            std::copy(row(y) + x1, row(y) + w_, keep + x0);
+        }
+        const auto first = starts_.begin() + top, last = starts_.begin() + bottom;
+        std::rotate(first, dy < 0 ? first - dy : last - dy, last);
+        const Cell* k = kept_.data();
+        for (int y = top; y < bottom; ++y, k += beside) {
+            std::copy(k, k + x0, row(y));
+            std::copy(k + x0, k + beside, row(y) + x1);
+        }
+    }
+    // Every cell, in no particular order.
+    std::span<Cell> all() { return cells_; }
+    std::span<const Cell> all() const { return cells_; }
+
+private:
+    int w_ = 0;
+    std::vector<Cell> cells_;
+    std::vector<std::size_t> starts_;  // where each row's cells begin
+    std::vector<Cell> kept_;           // scratch: the columns a move of rows leaves in place
+};
+
 class ScreenBuffer {
 public:
     explicit ScreenBuffer(Point size = {80, 25}) { resize(size); }
     // A new size: every cell blank and damaged.
     void resize(Point size);
     Point size() const { return size_; }
-    const Cell& at(int x, int y) const { return cells_[index(x, y)]; }
+    const Cell& at(int x, int y) const { return cells_.at(x, y); }
     // For writing a cell in place: it counts as damaged, changed or not.
     Cell& at(int x, int y) {
         damage(y, x, x + 1);
-        return cells_[index(x, y)];
+        return cells_.at(x, y);
     }
     void put(int x, int y, Cell c) {
         ++written_;
-        Cell& old = cells_[index(x, y)];
+        Cell& old = cells_.at(x, y);
         if (old == c) return;
         old = c;
         damage(y, x, x + 1);
@@ -75,7 +140,7 @@ public:
     // with the row's damage widened once.
     void putRun(int x, int y, int n, const Cell* src) {
         written_ += static_cast<std::size_t>(std::max(n, 0));
-        Cell* row = &cells_[index(x, y)];
+        Cell* row = &cells_.at(x, y);
         // Compared from both ends; what lies from the first change to the last is copied whole.
         int first = 0;
         while (first < n && row[first] == src[first]) ++first;
@@ -125,9 +190,8 @@ public:
     }
 
 private:
-    std::size_t index(int x, int y) const { return static_cast<std::size_t>(y) * size_.x + x; }
     Point size_;
-    std::vector<Cell> cells_;
+    CellGrid cells_;
     void damageArea(const Rect& r) {
         for (int y = r.a.y; y < r.b.y; ++y) damage(y, r.a.x, r.b.x);
     }
