@@ -11,15 +11,6 @@ namespace {
 // Window entries 6 (text normal) and 7 (text selected).
 constexpr char editorPalette[] = "\x06\x07";
 
-void addMark(platform::Cell& cell, char32_t mark) {
-    for (char32_t& m : cell.marks) {
-        if (m == 0) {
-            m = mark;
-            return;
-        }
-    }
-}
-
 // A row of the text as cells, walked once from the line's start: the characters left of a
 // window of columns are only counted, and a run of plain characters goes a byte at a time.
 template <class Text>
@@ -127,7 +118,7 @@ struct RowFormatter {
         p = c.end;
         while (marksTo != nullptr && q < p) {
             const platform::TextUnit mark = text.unitAt(q);
-            addMark(*marksTo, mark.cp);
+            marksTo->addMark(mark.cp);
             q += mark.length;
         }
         return true;

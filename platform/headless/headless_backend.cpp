@@ -201,7 +201,7 @@ namespace {
 void appendCell(std::string& s, const Cell& c) {
     if (c.ch == wideTail) return;
     appendUtf8(s, c.ch);
-    for (char32_t m : c.marks)
+    for (char32_t m : c.marks())
         if (m) appendUtf8(s, m);
 }
 

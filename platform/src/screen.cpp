@@ -135,11 +135,7 @@ void DrawBuffer::putUnicode(int indent, char32_t ch, int width) {
     if (indent < 0 || indent >= maxWidth) return;
     if (width == 0) {
         if (at(indent).ch == wideTail && indent > 0) --indent;
-        for (char32_t& m : at(indent).marks)
-            if (m == 0) {
-                m = ch;
-                break;
-            }
+        at(indent).addMark(ch);
         return;
     }
     const std::uint8_t attr = at(indent).attr;

@@ -21,7 +21,7 @@ bool wide(char32_t ch) { return ch >= wideFrom && widthOf(ch) == 2; }
 // wide character without its right half a blank, and a blank keeps only its background.
 Cell normalisedCell(const ScreenBuffer& frame, int x, int y, int fw, bool utf8) {
     Cell c = frame.at(x, y);
-    if (c.ch >= 0x20 && c.ch < 0x7F && c.marks[0] == 0 && c.marks[1] == 0) {
+    if (c.ch >= 0x20 && c.ch < 0x7F && !c.hasMarks()) {
         if (c.ch == U' ') c.attr &= 0x70;  // printable ASCII shows as it is
         return c;
     }
@@ -31,19 +31,21 @@ Cell normalisedCell(const ScreenBuffer& frame, int x, int y, int fw, bool utf8) 
         const bool leadBefore =
             x > 0 && before.ch != wideTail && isPrintable(before.ch) && wide(before.ch);
         c.ch = utf8 && leadBefore ? wideTail : U' ';
-        c.marks = {};
+        c.clearMarks();
     } else if (!isPrintable(c.ch)) {
-        c.ch = U' ', c.marks = {};
+        c.ch = U' ', c.clearMarks();
     } else if (!utf8) {
         c.ch = static_cast<unsigned char>(unicodeToAscii(c.ch));
         if (!isPrintable(c.ch)) c.ch = U'?';
-        c.marks = {};
+        c.clearMarks();
     } else {
         const int width = widthOf(c.ch);
-        if (width == 0 || (width == 2 && !tailNext)) c.ch = U' ', c.marks = {};
-        for (char32_t& m : c.marks)
-            if (m != 0 && (!isPrintable(m) || charWidth(m) != 0)) m = 0;
-        if (c.marks[0] == 0) c.marks[1] = 0;
+        if (width == 0 || (width == 2 && !tailNext)) c.ch = U' ', c.clearMarks();
+        const auto shown = [](char32_t m) { return m != 0 && isPrintable(m) && charWidth(m) == 0; };
+        if (!shown(c.mark0))
+            c.clearMarks();
+        else if (!shown(c.mark1))
+            c.mark1 = 0;
     }
     if (isBlank(c)) c.attr &= 0x70;  // a blank shows only its background
     return c;
@@ -55,7 +57,7 @@ bool isLead(const Cell& c) { return c.ch != wideTail && c.ch != unknownCh && wid
 
 void appendCellText(std::string& out, const Cell& c) {
     appendUtf8(out, c.ch);
-    for (char32_t m : c.marks)
+    for (char32_t m : c.marks())
         if (m) appendUtf8(out, m);
 }
 
@@ -250,7 +252,7 @@ void Draw::rowRuns(int y, std::vector<Run>& runs) {
             bytes += cellBytes(c);
             // A blank takes only the background: its attribute keeps no more.
             const std::uint8_t pen = wanted(from - 1, y).attr;
-            if (c.ch >= wideFrom || c.marks[0] != 0 ||
+            if (c.ch >= wideFrom || c.mark0 != 0 ||
                 (isBlank(c) ? c.attr != (pen & 0x70) : c.attr != pen) || bytes >= leastMove)
                 return from;
         }
@@ -275,7 +277,7 @@ void Draw::rowRuns(int y, std::vector<Run>& runs) {
 
 int Draw::repeatRun(int x, int y, int end) {
     const Cell& c = wanted(x, y);
-    if (isTail(c) || isLead(c) || c.marks[0] != 0 || x + 1 >= end || !(wanted(x + 1, y) == c) ||
+    if (isTail(c) || isLead(c) || c.mark0 != 0 || x + 1 >= end || !(wanted(x + 1, y) == c) ||
         (c.ch >= 0x80 && !caps.repeatsAnyCharacter))
         return x;
     // Printed cells must not pass the column where the terminal wraps, nor, where writing the
@@ -312,7 +314,7 @@ int Draw::repeatRun(int x, int y, int end) {
 
 int Draw::printPlain(int x, int y, int end) {
     const Cell& first = wanted(x, y);
-    if (first.ch >= wideFrom || first.marks[0] != 0 || isBlank(first) ||
+    if (first.ch >= wideFrom || first.mark0 != 0 || isBlank(first) ||
         (x + 1 < end && wanted(x + 1, y) == first))
         return x;
     const int wrapAt = wrapColumn(x);
@@ -324,7 +326,7 @@ int Draw::printPlain(int x, int y, int end) {
     const std::uint8_t attr = first.attr, blankAttr = attr & 0x70;
     const auto plain = [&](int i) {
         const Cell& c = wanted(i, y);
-        if (c.ch >= wideFrom || c.marks[0] != 0) return false;
+        if (c.ch >= wideFrom || c.mark0 != 0) return false;
         // A repeat or an erase may take what a run of equal cells or blanks costs.
         if (i + 1 < end && wanted(i + 1, y) == c) return false;
         if (isBlank(c)) return c.attr == blankAttr && i + 1 < last && !isBlank(wanted(i + 1, y));

@@ -51,8 +51,8 @@ constexpr int searchFromRows = 3;
 constexpr int swapRedBlue[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // A cell the terminal's contents are not known for: never equal to a frame's cell.
-constexpr char32_t unknownCh = 0xFFFFFFFF;
-inline bool isBlank(const Cell& c) { return c.ch == U' ' && c.marks[0] == 0; }
+constexpr char32_t unknownCh = 0x1FFFFF;  // the largest a cell holds; no character
+inline bool isBlank(const Cell& c) { return c.ch == U' ' && c.mark0 == 0; }
 inline bool isTail(const Cell& c) { return c.ch == wideTail; }
 // Nothing below U+1100 is wide, and the right halves' mark is above it too.
 constexpr char32_t wideFrom = 0x1100;
@@ -66,7 +66,7 @@ inline int utf8Length(char32_t ch) { return ch < 0x80 ? 1 : ch < 0x800 ? 2 : ch 
 inline std::size_t cellBytes(const Cell& c) {
     if (isTail(c)) return 0;
     std::size_t n = static_cast<std::size_t>(utf8Length(c.ch));
-    for (char32_t m : c.marks)
+    for (char32_t m : c.marks())
         if (m) n += static_cast<std::size_t>(utf8Length(m));
     return n;
 }

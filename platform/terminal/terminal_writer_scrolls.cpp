@@ -213,8 +213,8 @@ void scrollColumns(Draw& d, int from, int to, int s, int& left, int& right) {
 // different cells give different keys unless only their combining marks differ and collide in
 // 3 bits, which at worst makes a scroll look a little better or worse than it is.
 std::uint32_t cellKey(const Cell& c) {
-    std::uint32_t k = c.ch ^ static_cast<std::uint32_t>(c.attr) << 24;
-    if (c.marks[0] != 0 || c.marks[1] != 0) k ^= (1 + (c.marks[0] * 31u + c.marks[1]) % 7) << 21;
+    std::uint32_t k = static_cast<std::uint32_t>(c.ch ^ c.attr << 24);
+    if (c.hasMarks()) k ^= (1 + (c.mark0 * 31u + c.mark1) % 7) << 21;
     return k;
 }
 

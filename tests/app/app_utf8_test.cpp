@@ -71,10 +71,10 @@ TEST_F(Utf8App, WideCharactersAndMarksAtTheRightEdge) {
     // Column 77 is the last one shown: a wide character there is cut to a blank.
     EXPECT_EQ(term.cell(77, 2).ch, U'a');
     EXPECT_EQ(term.cell(78, 2).ch, U' ');
-    EXPECT_EQ(term.cell(78, 2).marks[0], 0u);
+    EXPECT_EQ(term.cell(78, 2).mark0, 0u);
     // A character with two marks keeps them in its cell.
     EXPECT_EQ(term.cell(78, 3).ch, U'e');
-    EXPECT_EQ(term.cell(78, 3).marks, (std::array<char32_t, 2>{0x301, 0x327}));
+    EXPECT_EQ(term.cell(78, 3).marks(), (std::array<char32_t, 2>{0x301, 0x327}));
     // One column earlier the wide character fits whole.
     EXPECT_EQ(term.cell(77, 4).ch, U'中');
     EXPECT_EQ(term.cell(78, 4).ch, wideTail);

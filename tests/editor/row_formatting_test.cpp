@@ -55,9 +55,8 @@ std::vector<Cell> walkedRow(TextKind kind, const std::string& text, std::size_t 
             column = after;
         }
         std::size_t q = c.base.isMark() ? p : p + c.base.length;
-        int marks = 0;
         for (; marksTo != nullptr && q < c.end; q += chars.unitAt(q).length)
-            if (marks < 2) marksTo->marks[marks++] = chars.unitAt(q).cp;
+            marksTo->addMark(chars.unitAt(q).cp);
         p = c.end;
     }
     for (; column < limit; ++column) cells[column] = {' ', normal};

@@ -308,7 +308,8 @@ TEST(Utf8Text, ShiftSelectionGrowsByWholeCharacters) {
 
 platform::Cell cell(char32_t ch, std::uint8_t attr, char32_t mark = 0, char32_t mark2 = 0) {
     platform::Cell c{ch, attr};
-    c.marks = {mark, mark2};
+    c.mark0 = mark;
+    c.mark1 = mark2;
     return c;
 }
 

@@ -133,7 +133,7 @@ std::string cells(const DrawBuffer& b, int count) {
             continue;
         }
         appendUtf8(out, c.ch);
-        for (char32_t m : c.marks)
+        for (char32_t m : c.marks())
             if (m) appendUtf8(out, m);
     }
     return out;
@@ -198,12 +198,40 @@ TEST(TextWidth, AMarkPutOnARightHalfGoesToItsCharacter) {
     DrawBuffer b;
     b.putUnicode(0, U'\u4E2D', 2);
     b.putUnicode(1, U'\u0301', 0);
-    EXPECT_EQ(b.data()[0].marks[0], U'\u0301');
+    EXPECT_EQ(b.data()[0].mark0, U'\u0301');
     EXPECT_EQ(b.data()[1].ch, wideTail);
     b.putUnicode(4, U'\u4E2D', 2);  // no right half left at the buffer's end would be a blank
     EXPECT_EQ(b.data()[4].ch, U'\u4E2D');
     b.putUnicode(DrawBuffer::maxWidth - 1, U'\u4E2D', 2);
     EXPECT_EQ(b.data()[DrawBuffer::maxWidth - 1].ch, U' ');
+}
+
+// A cell is one packed word: each field must keep its whole range, and equality must see
+// every one of them.
+TEST(TextWidth, ACellKeepsTwoMarksFromTheFirstTwoPlanesAndComparesEveryField) {
+    DrawBuffer b;
+    b.putUnicode(0, U'e', 1);
+    for (char32_t mark : {U'\u0301', U'\U000E0100', U'\U0001D165', U'\u0327'})
+        b.putUnicode(0, mark, 0);
+    EXPECT_EQ(b.data()[0].marks(), (std::array<char32_t, 2>{0x301, 0x1D165}))
+        << "a plane-14 selector takes no place; a third mark is not kept";
+    EXPECT_EQ(b.data()[0].ch, U'e');
+
+    const Cell full{wideTail, 0xFF, {}};
+    EXPECT_EQ(full.ch, wideTail);
+    EXPECT_EQ(full.attr, 0xFF);
+    Cell c = full;
+    c.attr = 0x7F;
+    EXPECT_FALSE(c == full);
+    c = full;
+    c.mark1 = 0x1FFFF;
+    EXPECT_FALSE(c == full);
+    EXPECT_EQ(c.mark1, 0x1FFFFu);
+    c.mark1 = 0;
+    EXPECT_TRUE(c == full);
+    c.ch = U'\U0010FFFF';
+    EXPECT_FALSE(c == full);
+    EXPECT_EQ(c.ch, U'\U0010FFFF');
 }
 
 }  // namespace

@@ -195,7 +195,7 @@ private:
             const int width = charWidth(ch);
             if (width == 0) {
                 if (x > start && x > 0 && x <= limit && x - 1 < size_.x && y >= 0 && y < size_.y)
-                    s.at(x - 1, y).marks[0] = ch;
+                    s.at(x - 1, y).mark0 = ch;
                 continue;
             }
             if (x >= limit) break;

@@ -138,7 +138,7 @@ inline std::vector<std::u32string> frameRows(const platform::ScreenBuffer& f,
                 row += U' ';
             else
                 row += platform::isPrintable(c.ch) ? c.ch : U' ';
-            for (char32_t m : c.marks)
+            for (char32_t m : c.marks())
                 if (m) row += m;
         }
         while (!row.empty() && row.back() == U' ') row.pop_back();

@@ -93,14 +93,14 @@ inline std::string differenceFromFrame(const VtermModel& m, const platform::Scre
             if (c.ch == wideTail) {
                 tail = x > 0 && f.at(x - 1, y).ch != wideTail &&
                        charWidth(f.at(x - 1, y).ch) == 2 && as.utf8;
-                if (!tail) c.ch = U' ', c.marks = {};
+                if (!tail) c.ch = U' ', c.clearMarks();
             } else if (charWidth(c.ch) == 2 && (!tailNext || !as.utf8)) {
                 c.ch = as.utf8 ? U' ' : static_cast<unsigned char>(platform::unicodeToAscii(c.ch));
-                c.marks = {};
+                c.clearMarks();
             } else if (!as.utf8) {
                 c.ch = static_cast<unsigned char>(platform::unicodeToAscii(c.ch));
             }
-            if (!as.utf8) c.marks = {};
+            if (!as.utf8) c.clearMarks();
             const VTermScreenCell v = m.cell(x, y);
             const std::string where = "cell " + std::to_string(x) + "," + std::to_string(y);
             if (tail) {
@@ -108,16 +108,16 @@ inline std::string differenceFromFrame(const VtermModel& m, const platform::Scre
                     return where + ": not the right half of a wide character";
                 continue;
             }
-            const bool blank = c.ch == U' ' && c.marks[0] == 0;
+            const bool blank = c.ch == U' ' && c.mark0 == 0;
             if (blank) {
                 if (v.chars[0] != 0 && v.chars[0] != U' ') return where + ": not blank";
             } else {
                 if (v.chars[0] != c.ch)
                     return where + ": char " + std::to_string(v.chars[0]) + " not " +
                            std::to_string(c.ch);
+                const auto marks = c.marks();
                 for (int i = 0; i < 2; ++i)
-                    if (v.chars[i + 1] != c.marks[i] &&
-                        !(c.marks[i] == 0 && (i == 0 || c.marks[0] == 0)))
+                    if (v.chars[i + 1] != marks[i] && !(marks[i] == 0 && (i == 0 || marks[0] == 0)))
                         return where + ": marks differ";
             }
             const int fg = c.attr & 15, bg = (c.attr >> 4) & 7;

@@ -3,6 +3,7 @@
 // views to compose a line before writing it.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -16,20 +17,45 @@
 namespace platform {
 
 // A cell holds a Unicode character; the byte calls below draw code-page-437 bytes as their
-// glyphs. A wide character takes two cells: its own, then one holding `wideTail`. Combining
-// marks drawn with the character sit in `marks` (0 where there is none); further ones are not
-// shown.
+// glyphs. A wide character takes two cells: its own, then one holding `wideTail`. Up to two
+// combining marks drawn with the character are kept (`mark0`, then `mark1`; 0 where there is
+// none); further ones are not shown, nor are marks from beyond the first two planes (the
+// variation selectors and tags of plane 14, which show nothing themselves).
+//
+// One 64-bit word: the screen buffer and the terminal writer compare cells by the hundred
+// thousand per update and move a window's rows of them at a scroll, and at 8 bytes a row of
+// them takes half the cache it took at 16.
 struct Cell {
-    char32_t ch = U' ';
-    std::uint8_t attr = 0x07;
-    std::array<char32_t, 2> marks{};
-    // Spelled out: the defaulted form compares the marks through memcmp, and the terminal
-    // writer compares cells by the hundred thousand per update.
+    std::uint64_t ch : 21 = U' ';
+    std::uint64_t attr : 8 = 0x07;
+    std::uint64_t mark0 : 17 = 0;
+    std::uint64_t mark1 : 17 = 0;
+    std::uint64_t unused : 1 = 0;
+
+    // The first mark a cell cannot hold.
+    static constexpr char32_t markLimit = 0x20000;
+
+    std::array<char32_t, 2> marks() const {
+        return {static_cast<char32_t>(mark0), static_cast<char32_t>(mark1)};
+    }
+    bool hasMarks() const { return (mark0 | mark1) != 0; }
+    void clearMarks() { mark0 = mark1 = 0; }
+    // Adds a mark after those held; false if there is no room for it.
+    bool addMark(char32_t m) {
+        if (m == 0 || m >= markLimit) return m == 0;
+        if (mark0 == 0)
+            mark0 = m;
+        else if (mark1 == 0)
+            mark1 = m;
+        else
+            return false;
+        return true;
+    }
     friend bool operator==(const Cell& a, const Cell& b) {
-        return a.ch == b.ch && a.attr == b.attr && a.marks[0] == b.marks[0] &&
-               a.marks[1] == b.marks[1];
+        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
     }
 };
+static_assert(sizeof(Cell) == 8);
 
 // The right half of a wide character; never a character of its own.
 inline constexpr char32_t wideTail = 0x110000;
