@@ -32,9 +32,11 @@ struct RealScreen {
 
 namespace real_detail {
 
+// A shell command's success; where a caller ignores it, what it did is checked afterwards.
+inline bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
+
 inline bool installed(const char* program) {
-    const std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
+    return run(std::string("command -v ") + program + " >/dev/null 2>&1");
 }
 
 inline std::string quoted(const std::string& s) {
@@ -158,7 +160,7 @@ inline RealScreen screenOfTmux(const std::string& bytes, platform::Point size) {
     const std::string start = tmux + "new-session -d -s oracle -x " + std::to_string(size.x) +
                               " -y " + std::to_string(size.y) + " " +
                               quoted("env LC_ALL=C.UTF-8 sh -c " + quoted(replay(dir)));
-    if (std::system(start.c_str()) != 0) return r.failed = "tmux did not start", r;
+    if (!run(start)) return r.failed = "tmux did not start", r;
     if (!waitFor(dir / "done", 10000)) r.failed = "tmux did not take the bytes";
     // The pane may still be reading what cat wrote: captured until it stays the same.
     std::string screen, again = output(tmux + "capture-pane -p -N -t oracle");
@@ -167,7 +169,7 @@ inline RealScreen screenOfTmux(const std::string& bytes, platform::Point size) {
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
         again = output(tmux + "capture-pane -p -N -t oracle");
     }
-    std::system((tmux + "kill-server >/dev/null 2>&1").c_str());
+    run(tmux + "kill-server >/dev/null 2>&1");
     r.rows = rowsOf(screen, size.y);
     return r;
 }
@@ -226,8 +228,8 @@ inline RealScreen screenOfXterm(const std::string& bytes, platform::Point size) 
         output(env + "xdotool search --sync --pid " + std::to_string(term) + " 2>/dev/null");
     const std::string id = window.substr(0, window.find('\n'));
     // Keys through XTEST, as a keyboard's: xterm ignores the synthetic ones --window sends.
-    std::system((env + "xdotool windowfocus --sync " + id + " >/dev/null 2>&1").c_str());
-    std::system((env + "xdotool key F12 >/dev/null 2>&1").c_str());
+    run(env + "xdotool windowfocus --sync " + id + " >/dev/null 2>&1");
+    run(env + "xdotool key F12 >/dev/null 2>&1");
     if (!waitFor(printed, 5000)) r.failed = "xterm printed nothing";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     std::ifstream in(printed, std::ios::binary);
