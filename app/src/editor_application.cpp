@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <typeinfo>
 
 #include "app/app_menus.h"
 #include "app/commands.h"
@@ -52,6 +53,18 @@ EditorApplication::EditorApplication(platform::Backend& backend)
     if (clipboardWindow) {
         editor::clipboardEditor = clipboardWindow->documentEditor;
         editor::clipboardEditor->canUndo = false;
+    }
+}
+
+// Asked before every wait: EditorWindow is final, so its type alone tells an editor's window,
+// where a dynamic_cast would walk the bases of every view on the desktop.
+template <class F>
+void EditorApplication::forEachDocument(F&& f) const {
+    if (!desktop) return;
+    for (platform::View* v : desktop->subviews()) {
+        if (typeid(*v) != typeid(editor::EditorWindow)) continue;
+        if (auto* w = static_cast<editor::EditorWindow*>(v); w->documentEditor)
+            f(*w->documentEditor);
     }
 }
 
@@ -199,17 +212,8 @@ void EditorApplication::closeAll() {
 
 void EditorApplication::outOfMemory() { editor::outOfMemoryMessage(); }
 
-void EditorApplication::forEachDocument(
-    const std::function<void(editor::DocumentEditor&)>& f) const {
-    if (!desktop) return;
-    for (platform::View* v : desktop->subviews())
-        if (auto* w = dynamic_cast<editor::EditorWindow*>(v); w && w->documentEditor)
-            f(*w->documentEditor);
-}
-
-std::uint64_t EditorApplication::quietWorkDue() {
+std::uint64_t EditorApplication::quietWorkDue(std::uint64_t t) {
     std::uint64_t soonest = 0;
-    const std::uint64_t t = now();
     forEachDocument([&](editor::DocumentEditor& ed) {
         if (const auto due = ed.recoveryDue(t))
             soonest = soonest == 0 ? *due : std::min(soonest, *due);

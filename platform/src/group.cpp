@@ -179,22 +179,25 @@ void Group::doHandle(View* p, Event& event) {
     if (kind & p->eventMask) p->handleEvent(event);
 }
 
+// Inlined at both of its calls: called apart, it ran in more code lines at every key.
+[[gnu::always_inline]] inline void Group::walkPhase(Phase which, Event& event) {
+    const Snapshot views(subviews_);
+    const std::uint32_t stamp = changes_;
+    phase = which;
+    for (auto it = views.rbegin(); it != views.rend() && event.what; ++it)
+        if (*it != current && stillHeld(*it, stamp)) doHandle(*it, event);
+}
+
 void Group::handleEvent(Event& event) {
     View::handleEvent(event);
     if (event.what == eventNothing) return;
     if (event.what & eventFocused) {
-        const Snapshot before(subviews_);
-        std::uint32_t stamp = changes_;
-        phase = Phase::preProcess;
-        for (auto it = before.rbegin(); it != before.rend() && event.what; ++it)
-            if (*it != current && stillHeld(*it, stamp)) doHandle(*it, event);
+        // Most groups have no subview that looks at keys before or after the focused one: the
+        // walk of a phase is made only where one asks for it as the phase begins.
+        if (anyAsks(optionPreProcess)) walkPhase(Phase::preProcess, event);
         phase = Phase::focused;
         if (event.what && current) doHandle(current, event);
-        phase = Phase::postProcess;
-        const Snapshot after(subviews_);
-        stamp = changes_;
-        for (auto it = after.rbegin(); it != after.rend() && event.what; ++it)
-            if (*it != current && stillHeld(*it, stamp)) doHandle(*it, event);
+        if (anyAsks(optionPostProcess)) walkPhase(Phase::postProcess, event);
         phase = Phase::focused;
     } else if (event.what & eventPositional) {
         phase = Phase::focused;

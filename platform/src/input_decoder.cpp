@@ -270,7 +270,10 @@ bool InputDecoder::addKey(std::string_view sequence, KeyId key, std::uint8_t mod
         if (e.kind != Extent::complete || e.length != sequence.size()) return false;
         if (sequence.substr(0, pasteBegin.size()) == pasteBegin) return false;
     }
-    table_[std::string(sequence)] = Entry{key, modifiers};
+    if (sequence.size() == 1)
+        byteKeys_[static_cast<unsigned char>(sequence[0])] = Entry{key, modifiers};
+    else
+        table_[std::string(sequence)] = Entry{key, modifiers};
     return true;
 }
 
@@ -305,8 +308,7 @@ DecodeResult InputDecoder::decode(std::string_view bytes, int idleMs) const {
 
 InputDecoder::Step InputDecoder::decodeText(std::string_view bytes, bool settled) const {
     auto b = static_cast<unsigned char>(bytes[0]);
-    if (auto it = table_.find(bytes.substr(0, 1)); it != table_.end())
-        return Step::keyStep(1, it->second.key, it->second.modifiers);
+    if (const std::optional<Entry>& e = byteKeys_[b]) return Step::keyStep(1, e->key, e->modifiers);
     switch (b) {
         case 0x00: return Step::keyStep(1, namedKey(NamedKey::space), shiftCtrl);
         case 0x08: return Step::keyStep(1, namedKey(NamedKey::backspace), shiftCtrl);

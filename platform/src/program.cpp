@@ -95,7 +95,7 @@ void Program::getEvent(Event& event) {
         // A command a key issued acts before the keys that arrived behind it in the same read.
         for (std::deque<Event>* q : {&queued_, &pending_}) {
             if (q->empty()) continue;
-            event = q->front();
+            event = std::move(q->front());
             q->pop_front();
             return;
         }
@@ -112,10 +112,11 @@ void Program::getEvent(Event& event) {
         if (!queued_.empty() || !pending_.empty()) continue;
         flushScreen();
         // A key whose sequence has begun is waited for whole before any quiet work.
-        const std::uint64_t quietDue = backend_.inputWaiting() ? 0 : quietWorkDue();
+        const bool keyBegun = backend_.inputWaiting();
+        const std::uint64_t t = keyBegun ? 0 : now();
+        const std::uint64_t quietDue = keyBegun ? 0 : quietWorkDue(t);
         int timeout = timerTimeout();
         if (quietDue != 0) {
-            const std::uint64_t t = now();
             const int left = quietDue > t ? static_cast<int>(std::min<std::uint64_t>(
                                                 quietDue - t, std::numeric_limits<int>::max()))
                                           : 0;
@@ -141,7 +142,7 @@ void Program::getEvent(Event& event) {
             Event e;
             e.what = eventMouseAuto;
             e.mouse = {buttonsHeld_, false, mousePos_, mouseShift_};
-            pending_.push_back(e);
+            pending_.push_back(std::move(e));
         }
     }
 }
@@ -152,7 +153,7 @@ void Program::translate(const InputEvent& in) {
         case InputEvent::key:
             e = Event::key(in.keyCode, in.shift);
             e.keyDown.unicode = in.unicode;
-            pending_.push_back(e);
+            pending_.push_back(std::move(e));
             return;
         case InputEvent::mouseDown: {
             std::uint64_t t = now();
@@ -169,7 +170,7 @@ void Program::translate(const InputEvent& in) {
             nextRepeat_ = t + repeatDelayMs;
             e.what = eventMouseDown;
             e.mouse = {in.buttons, dbl, in.where, in.shift};
-            pending_.push_back(e);
+            pending_.push_back(std::move(e));
             return;
         }
         case InputEvent::mouseUp:
@@ -178,14 +179,14 @@ void Program::translate(const InputEvent& in) {
             mousePos_ = in.where;
             e.what = eventMouseUp;
             e.mouse = {0, false, in.where, in.shift};
-            pending_.push_back(e);
+            pending_.push_back(std::move(e));
             return;
         case InputEvent::mouseMove:
             mousePos_ = in.where;
             mouseShift_ = in.shift;
             e.what = eventMouseMove;
             e.mouse = {buttonsHeld_, false, in.where, in.shift};
-            pending_.push_back(e);
+            pending_.push_back(std::move(e));
             return;
         case InputEvent::wheel: {
             // The wheel is no press: the deepest group under the mouse that takes the notice
@@ -206,7 +207,7 @@ void Program::translate(const InputEvent& in) {
         case InputEvent::paste:
             e.what = eventPaste;
             e.paste = in.text;
-            pending_.push_back(e);
+            pending_.push_back(std::move(e));
             return;
         case InputEvent::resize: applyResize(backend_.size()); return;
         case InputEvent::redraw: redrawScreen(); return;
@@ -252,7 +253,7 @@ void Program::changeBounds(const Rect& r) { Group::changeBounds(r); }
 
 void Program::idle() {
     // The focus may have moved during the last event: the status line follows its context.
-    if (auto* s = dynamic_cast<StatusLine*>(statusLine)) s->update();
+    if (StatusLine* s = statusLine ? statusLine->asStatusLine() : nullptr) s->update();
 }
 
 View* Program::insertWindow(View* window) {

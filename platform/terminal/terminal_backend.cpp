@@ -124,7 +124,8 @@ private:
     void readSize();
     void handleSignal(int sig, std::vector<InputEvent>& out);
     void stopProcess(std::vector<InputEvent>& out);
-    bool decodePending(std::vector<InputEvent>& out);
+    // Decodes the pending bytes as of `now`, the clock's time when last looked at.
+    bool decodePending(std::vector<InputEvent>& out, std::uint64_t now);
     void openWakeDescriptor();
     void closeWakeDescriptor();
     void armWakeTimer(int waitMs, std::uint64_t now);
@@ -310,10 +311,10 @@ void TerminalBackend::log(const char* what, const std::string& text) {
     if (log_) std::fprintf(log_, "%s %s\n", what, text.c_str());
 }
 
-bool TerminalBackend::decodePending(std::vector<InputEvent>& out) {
+bool TerminalBackend::decodePending(std::vector<InputEvent>& out, std::uint64_t now) {
     bool any = false;
+    const int idle = static_cast<int>(std::min<std::uint64_t>(now - lastByteMs_, 1u << 30));
     while (!pending_.empty()) {
-        int idle = static_cast<int>(std::min<std::uint64_t>(nowMs() - lastByteMs_, 1u << 30));
         DecodeResult r = decoder_.decode(pending_, idle);
         if (r.status == DecodeResult::needMore) break;
         if (r.status == DecodeResult::report) {
@@ -339,19 +340,24 @@ WaitResult TerminalBackend::wait(int timeoutMs, std::vector<InputEvent>& out) {
     const std::size_t before = out.size();
     for (auto& e : queued_) out.push_back(std::move(e));
     queued_.clear();
+    // The clock is read once before the first look and once after each read (or a signal, which
+    // may have stopped the process): a key costs two reads of it.
     const std::uint64_t start = nowMs();
+    std::uint64_t now = start;
     for (bool first = true;; first = false) {
         const std::size_t beforeSignals = out.size();
-        for (int sig : takePendingSignals()) handleSignal(sig, out);
+        const std::vector<int> signals = takePendingSignals();
+        for (int sig : signals) handleSignal(sig, out);
+        if (!signals.empty()) now = nowMs();
         if (log_)
             for (std::size_t i = beforeSignals; i < out.size(); ++i)
                 log("event", describeEvent(out[i]));
-        decodePending(out);
+        decodePending(out, now);
         if (out.size() > before) return WaitResult::input;
         if (eof_) {
             if (!pending_.empty()) {  // nothing more will come: settle what is left
                 lastByteMs_ = 0;
-                decodePending(out);
+                decodePending(out, now);
                 pending_.clear();
                 if (out.size() > before) return WaitResult::input;
             }
@@ -366,7 +372,6 @@ WaitResult TerminalBackend::wait(int timeoutMs, std::vector<InputEvent>& out) {
             out.push_back(e);
             return WaitResult::input;
         }
-        const std::uint64_t now = nowMs();
         int waitMs = -1;
         if (timeoutMs >= 0) {
             std::int64_t left = timeoutMs - static_cast<std::int64_t>(now - start);
@@ -381,9 +386,10 @@ WaitResult TerminalBackend::wait(int timeoutMs, std::vector<InputEvent>& out) {
         }
         char buf[4096];
         ssize_t got = readInput(buf, sizeof buf, waitMs, now);
+        now = nowMs();
         if (got > 0) {
             pending_.append(buf, static_cast<std::size_t>(got));
-            lastByteMs_ = nowMs();
+            lastByteMs_ = now;
             if (log_)
                 log("bytes", printableBytes(std::string_view(buf, static_cast<std::size_t>(got))));
         } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {

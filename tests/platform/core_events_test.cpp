@@ -58,6 +58,30 @@ TEST(Routing, PreProcessThenFocusedThenPostProcess) {
     EXPECT_EQ(journal, (std::vector<std::string>{"pre:16", "focused:16", "post:16"}));
 }
 
+// A group walks a phase only where a subview asks for it: each phase with its view alone.
+TEST(Routing, EachPhaseReachesItsViewWhereItIsTheOnlyOne) {
+    const struct {
+        std::uint16_t option;
+        std::vector<std::string> journal;
+    } cases[] = {
+        {optionPreProcess, {"asked:16", "focused:16"}},
+        {optionPostProcess, {"focused:16", "asked:16"}},
+    };
+    for (const auto& c : cases) {
+        journal.clear();
+        HeadlessBackend term{{40, 10}};
+        Program app(term);
+        auto* w = new Frame({0, 0, 20, 6});
+        w->insert(new Probe({0, 0, 1, 1}, "asked", c.option));
+        w->insert(new Probe({1, 0, 2, 1}, "focused"));
+        app.desktop->insert(w);
+        w->subviews()[1]->select();
+        term.key(keyF5);
+        app.run();
+        EXPECT_EQ(journal, c.journal) << "option " << c.option;
+    }
+}
+
 TEST(Routing, MouseGoesToTheFrontmostViewAndBroadcastsToAll) {
     journal.clear();
     HeadlessBackend term{{40, 10}};

@@ -504,10 +504,19 @@ TEST(InputDecoder, TerminalDescriptionKeysTakePrecedence) {
     EXPECT_TRUE(d.addKey("\x1b[E", namedKey(NamedKey::pad5)));
     EXPECT_TRUE(d.addKey("\x1bOl", namedKey(NamedKey::f11)));
     EXPECT_TRUE(d.addKey("\x08", namedKey(NamedKey::backspace)));
+    // Single bytes: a control, a letter, a UTF-8 lead byte, and one given twice (the last wins).
+    EXPECT_TRUE(d.addKey("q", namedKey(NamedKey::f2)));
+    EXPECT_TRUE(d.addKey("\xc3", namedKey(NamedKey::f3)));
+    EXPECT_TRUE(d.addKey("\x7f", namedKey(NamedKey::f4)));
+    EXPECT_TRUE(d.addKey("\x7f", namedKey(NamedKey::del)));
     expectKey(d, "\x1b[E", "Pad5");
     expectKey(d, "\x1bOl", "F11");
     expectKey(d, "\x1b\x1bOl", "Alt+F11");
     expectKey(d, "\x08", "Backspace");
+    expectKey(d, "q", "F2");
+    expectKey(d, "\xc3", "F3");
+    expectKey(d, "\x7f", "Del");
+    expectKey(d, "p", "p");
     for (std::string_view bad : {"", "\x1b", "ab", "\x1b[1;5", "\x1b[1;5DD", "\x1bx", "\x1b[200~"})
         EXPECT_FALSE(d.addKey(bad, namedKey(NamedKey::up))) << printableBytes(bad);
 }

@@ -5,7 +5,6 @@
 // copies of modified texts in the user's recovery directory from its quiet moments, and offers
 // back the copies an earlier lorapad left: on opening a file with a newer copy, and at start-up
 // for untitled texts and files not named on the command line.
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,7 +25,7 @@ public:
     void handleEvent(platform::Event& event) override;
     void outOfMemory() override;
     void writeRecoveryFiles(std::vector<std::string>& report) override;
-    std::uint64_t quietWorkDue() override;
+    std::uint64_t quietWorkDue(std::uint64_t now) override;
     void quietWork() override;
 
     // A new editor window covering the desktop, for a file or (empty name) untitled; nullptr
@@ -56,7 +55,8 @@ private:
     void changeDirectory();
     void showClipboard();
     void openStartFiles();
-    void forEachDocument(const std::function<void(editor::DocumentEditor&)>& f) const;
+    template <class F>
+    void forEachDocument(F&& f) const;
     // A copy of the file newer than it, left by a lorapad that no longer runs, offered before
     // the file opens: its window when restored; `cancelled` when the user chose Cancel (or the
     // copy could not be restored), and nothing is to open.

@@ -12,7 +12,7 @@
 
 namespace editor {
 
-class EditorWindow : public platform::Window {
+class EditorWindow final : public platform::Window {
 public:
     EditorWindow(const platform::Rect& bounds, std::string_view fileName, int number);
 

@@ -64,6 +64,13 @@ protected:
 private:
     // Gives the subviews from position `from` on their place again after the list changed.
     void renumber(std::size_t from);
+    // The views other than the current one, last first, in a phase of a focused event.
+    void walkPhase(Phase which, Event& event);
+    bool anyAsks(std::uint16_t option) const {
+        std::uint16_t asked = 0;
+        for (const View* v : subviews_) asked |= v->options;
+        return (asked & option) != 0;
+    }
     bool stillHeld(const View* v, std::uint32_t stamp) const {
         return changes_ == stamp || indexOf(v) >= 0;
     }

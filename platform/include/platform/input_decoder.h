@@ -7,6 +7,7 @@
 // CSI u forms), the Linux console (ESC [ [ A..E), screen and tmux (ESC [ 1 ~, ESC [ 4 ~ ...),
 // ESC-prefixed keys as Alt, typed UTF-8 (mapped to code page 437) and the key strings of the
 // terminal description added with addKey.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -83,7 +84,10 @@ private:
 
     int escapeDelay_;
     TextKind typed_;
-    std::map<std::string, Entry, std::less<>> table_;
+    std::map<std::string, Entry, std::less<>> table_;  // the sequences of two bytes and more
+    // The single-byte keys by byte: every typed character asks, so it is one look, not a
+    // search of the sequences.
+    std::array<std::optional<Entry>, 256> byteKeys_{};
 };
 
 // The input event in printable form for the input log: "key Ctrl+K 0x250B shift=04",

@@ -43,10 +43,10 @@ public:
 
     // Called when the event queue is empty, before waiting.
     virtual void idle();
-    // Work for quiet moments: every wait lasts at most until quietWorkDue() (a time on now()'s
-    // clock; 0 for none), and quietWork() runs when such a wait ran out with no input at all,
-    // never while a key waits.
-    virtual std::uint64_t quietWorkDue() { return 0; }
+    // Work for quiet moments: every wait lasts at most until quietWorkDue(now()) (a time on
+    // now()'s clock; 0 for none), and quietWork() runs when such a wait ran out with no input at
+    // all, never while a key waits.
+    virtual std::uint64_t quietWorkDue(std::uint64_t /*now*/) { return 0; }
     virtual void quietWork() {}
 
     // Inserts a window into the desktop after the checks: null, low memory (destroyed, out of

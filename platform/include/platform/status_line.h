@@ -33,6 +33,7 @@ public:
     void handleEvent(Event& event) override;
     // While an entry is held down with the mouse; the cursor is at its name.
     bool holdsFocus() const override { return pressed_ >= 0; }
+    StatusLine* asStatusLine() override { return this; }
 
     // Redraws when the focused view's help context is no longer the one drawn.
     void update();

@@ -12,6 +12,7 @@
 namespace platform {
 
 class Group;
+class StatusLine;
 class DataRecord;
 
 enum : std::uint16_t {
@@ -78,6 +79,8 @@ public:
     // The view as a group of views, where it is one (what a dynamic_cast to Group gives, for
     // walks down the focus that happen at every key).
     virtual Group* asGroup() { return nullptr; }
+    // The same for the status line, which the program asks before every wait.
+    virtual StatusLine* asStatusLine() { return nullptr; }
 
     // Drawing.
     virtual void draw();
