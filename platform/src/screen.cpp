@@ -58,12 +58,8 @@ void ScreenBuffer::scroll(const Rect& area, Point delta) {
         }
     } else {
         const int dx = delta.x;
+        cells_.moveColumns(r.a.y, r.b.y, r.a.x, r.b.x, dx);
         for (int y = r.a.y; y < r.b.y; ++y) {
-            Cell* c = &cells_.at(r.a.x, y);
-            if (dx < 0)
-                std::copy(c - dx, c + w, c);
-            else
-                std::copy_backward(c, c + w - dx, c + w);
             Span& d = damage_[static_cast<std::size_t>(y)];
             if (!d.empty() && d.x0 < r.b.x && d.x1 > r.a.x)
                 damage(y, std::clamp(d.x0 + dx, r.a.x, r.b.x), std::clamp(d.x1 + dx, r.a.x, r.b.x));

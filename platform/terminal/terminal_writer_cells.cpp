@@ -61,7 +61,7 @@ void appendCellText(std::string& out, const Cell& c) {
         if (m) appendUtf8(out, m);
 }
 
-void normaliseFrame(const ScreenBuffer& frame, const Picture& pic, bool utf8, Grid& want,
+void normaliseFrame(const ScreenBuffer& frame, const Picture& pic, bool utf8, CellGrid& want,
                     const std::vector<Span>& spans) {
     const int w = pic.size.x, h = pic.size.y;
     const int fw = std::min(w, frame.size().x), fh = std::min(h, frame.size().y);
@@ -77,7 +77,7 @@ void normaliseFrame(const ScreenBuffer& frame, const Picture& pic, bool utf8, Gr
     }
 }
 
-bool normaliseCells(const ScreenBuffer& frame, int y, int x0, int x1, bool utf8, Grid& want) {
+bool normaliseCells(const ScreenBuffer& frame, int y, int x0, int x1, bool utf8, CellGrid& want) {
     const int w = frame.size().x;
     bool changed = false;
     for (int x = std::max(x0, 0); x < std::min(x1, w); ++x) {

@@ -157,11 +157,9 @@ struct Pen {
     friend bool operator==(const Pen&, const Pen&) = default;
 };
 
-using Grid = CellGrid;
-
 struct Picture {
     Point size;
-    Grid cells;
+    CellGrid cells;
     int cx = -1, cy = -1;  // the cursor; -1 unknown (also a pending wrap)
     int wrapRow = -1;      // with cx -1: the row whose last column left a wrap pending
     Pen pen;
@@ -188,7 +186,7 @@ struct State {
     const TerminalCaps caps;
     const Params params;  // over caps
     Picture pic;
-    Grid want;                      // the frame as drawn, normalised
+    CellGrid want;                  // the frame as drawn, normalised
     std::vector<char> changedRows;  // rows where the picture may differ anywhere
     std::vector<Span> damaged;      // where else it may: the damage, a cell wider each way
     std::vector<Run> runs;
@@ -211,7 +209,7 @@ struct Draw {
     const Params& params;
     Picture& pic;
     std::string& out;
-    const Grid& want;            // the normalised frame over the whole terminal
+    const CellGrid& want;        // the normalised frame over the whole terminal
     std::vector<char>& changed;  // rows that may differ between the picture and the frame
     State& state;
 
@@ -285,11 +283,11 @@ std::size_t sgrCost(const Pen& from, bool known, const Pen& to, int colors);
 
 // cells.cpp: the frame as the terminal can show it. Normalises the columns `spans` name into
 // `want`; the others keep what they hold.
-void normaliseFrame(const ScreenBuffer& frame, const Picture& pic, bool utf8, Grid& want,
+void normaliseFrame(const ScreenBuffer& frame, const Picture& pic, bool utf8, CellGrid& want,
                     const std::vector<Span>& spans);
 // Normalises cells [x0, x1) of row y again (a frame of the terminal's size); true if any of
 // them changed.
-bool normaliseCells(const ScreenBuffer& frame, int y, int x0, int x1, bool utf8, Grid& want);
+bool normaliseCells(const ScreenBuffer& frame, int y, int x0, int x1, bool utf8, CellGrid& want);
 // After a shift of cells in the picture, halves of wide characters left alone become unknown
 // (in columns [x0, x1) of row y); true if there were any.
 bool mendWideHalves(Picture& pic, int y, int x0 = 0, int x1 = 1 << 30);
@@ -303,10 +301,10 @@ bool forgetWideNear(Picture& pic, int y, int x0, int x1);
 Cell broughtIn(const Draw& d);
 
 // scrolls.cpp: the scrolls the views announced, on the normalised frame as they moved the frame.
-void moveByScrolls(const Draw& d, const ScreenBuffer& frame, Grid& want);
+void moveByScrolls(const Draw& d, const ScreenBuffer& frame, CellGrid& want);
 // Then, with the damaged rows normalised, on the terminal, in order, where each is the cheaper
 // way; rows left to be drawn are marked changed. False if any was left undone.
-bool applyScrolls(Draw& d, const ScreenBuffer& frame, Grid& want);
+bool applyScrolls(Draw& d, const ScreenBuffer& frame, CellGrid& want);
 // Rows that moved without a scroll announced, found by comparison: made a scroll of a region.
 void findMovedRows(Draw& d);
 // Stretches of a row moved sideways: insert or delete characters.

@@ -286,19 +286,11 @@ FoundScroll planFound(Draw& d, const MovedRows& m) {
 // The views' scrolls.
 
 // The same move the screen buffer made, on the normalised frame.
-void moveWanted(Grid& want, const Rect& r, Point delta) {
-    if (delta.y != 0) {
+void moveWanted(CellGrid& want, const Rect& r, Point delta) {
+    if (delta.y != 0)
         want.moveRows(r.a.y, r.b.y, delta.y, r.a.x, r.b.x);
-        return;
-    }
-    const int width = r.width();
-    for (int y = r.a.y; y < r.b.y; ++y) {
-        Cell* c = &want.at(r.a.x, y);
-        if (delta.x < 0)
-            std::copy(c - delta.x, c + width, c);
-        else
-            std::copy_backward(c, c + width - delta.x, c + width);
-    }
+    else
+        want.moveColumns(r.a.y, r.b.y, r.a.x, r.b.x, delta.x);
 }
 
 // How much more mending [x0, x1) of row y costs if the picture's row `from` stood there (a
@@ -424,16 +416,10 @@ void scrollColumns(Draw& d, const Rect& r, int dx) {
     if (n != 1) d.out += std::to_string(n);  // ECMA-48's default count is 1
     d.out += dx > 0 ? seq::insertColumns : seq::deleteColumns;
     const Cell fill = broughtIn(d);
+    d.pic.cells.moveColumns(r.a.y, r.b.y, r.a.x, r.b.x, dx);
     for (int y = r.a.y; y < r.b.y; ++y) {
-        Cell* c = &d.pic.at(r.a.x, y);
-        const int width = r.width();
-        if (dx < 0) {
-            std::copy(c + n, c + width, c);
-            std::fill(c + width - n, c + width, fill);
-        } else {
-            std::copy_backward(c, c + width - n, c + width);
-            std::fill(c, c + n, fill);
-        }
+        Cell* c = &d.pic.at(dx < 0 ? r.b.x - n : r.a.x, y);
+        std::fill(c, c + n, fill);
         bool lost = mendWideHalves(d.pic, y);
         lost = forgetWideNear(d.pic, y, r.a.x - 1, r.a.x + n) |
                    forgetWideNear(d.pic, y, r.b.x - 1 - n - 1, r.b.x) ||
@@ -642,11 +628,11 @@ std::span<const ScreenBuffer::Scroll> newScrolls(const Draw& d, const ScreenBuff
 
 }  // namespace
 
-void moveByScrolls(const Draw& d, const ScreenBuffer& frame, Grid& want) {
+void moveByScrolls(const Draw& d, const ScreenBuffer& frame, CellGrid& want) {
     for (const ScreenBuffer::Scroll& s : newScrolls(d, frame)) moveWanted(want, s.area, s.delta);
 }
 
-bool applyScrolls(Draw& d, const ScreenBuffer& frame, Grid& want) {
+bool applyScrolls(Draw& d, const ScreenBuffer& frame, CellGrid& want) {
     std::vector<char>& rows = d.changed;
     // Cells at the areas' edges stand beside new neighbours: a wide character's half there may
     // show otherwise now. Only such halves depend on their neighbours.

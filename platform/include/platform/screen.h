@@ -132,6 +132,19 @@ public:
             std::copy(k + x0, k + beside, row(y) + x1);
         }
     }
+    // Columns [x0, x1) of rows [top, bottom) moved by dx (< 0: left) within those columns:
+    // what stood at x - dx stands at x; the cells the move brings in are stale, for the
+    // caller to fill.
+    void moveColumns(int top, int bottom, int x0, int x1, int dx) {
+        const int width = x1 - x0;
+        for (int y = top; y < bottom; ++y) {
+            Cell* c = row(y) + x0;
+            if (dx < 0)
+                std::copy(c - dx, c + width, c);
+            else
+                std::copy_backward(c, c + width - dx, c + width);
+        }
+    }
     // Every cell, in no particular order.
     std::span<Cell> all() { return cells_; }
     std::span<const Cell> all() const { return cells_; }
