@@ -150,7 +150,8 @@ int DrawBuffer::moveText(TextKind kind, int indent, std::string_view s, std::uin
     auto blank = [&](int from, int to) {
         for (int i = std::max(from, 0); i < to && i < width; ++i) {
             if (indent + i < 0) continue;
-            at(indent + i) = {U' ', attr ? attr : at(indent + i).attr};
+            at(indent + i) = {U' ',
+                              attr != 0 ? attr : static_cast<std::uint8_t>(at(indent + i).attr)};
         }
     };
     const auto chars = stepThrough(kind, s);
