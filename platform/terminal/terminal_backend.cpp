@@ -386,13 +386,14 @@ WaitResult TerminalBackend::wait(int timeoutMs, std::vector<InputEvent>& out) {
         }
         char buf[4096];
         ssize_t got = readInput(buf, sizeof buf, waitMs, now);
+        const int readError = errno;  // before the clock is read: a failed read's reason decides
         now = nowMs();
         if (got > 0) {
             pending_.append(buf, static_cast<std::size_t>(got));
             lastByteMs_ = now;
             if (log_)
                 log("bytes", printableBytes(std::string_view(buf, static_cast<std::size_t>(got))));
-        } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+        } else if (got == 0 || (readError != EINTR && readError != EAGAIN)) {
             eof_ = true;
         }
     }
