@@ -30,7 +30,7 @@ struct Cell {
     std::uint64_t attr : 8 = 0x07;
     std::uint64_t mark0 : 17 = 0;
     std::uint64_t mark1 : 17 = 0;
-    std::uint64_t unused : 1 = 0;
+    std::uint64_t unused : 1 = 0;  // named, so that equality compares no indeterminate bit
 
     // The first mark a cell cannot hold.
     static constexpr char32_t markLimit = 0x20000;
@@ -42,7 +42,8 @@ struct Cell {
     void clearMarks() { mark0 = mark1 = 0; }
     // Adds a mark after those held; false if there is no room for it.
     bool addMark(char32_t m) {
-        if (m == 0 || m >= markLimit) return m == 0;
+        if (m == 0) return true;
+        if (m >= markLimit) return false;
         if (mark0 == 0)
             mark0 = m;
         else if (mark1 == 0)
