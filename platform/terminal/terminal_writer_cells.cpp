@@ -17,17 +17,14 @@ bool narrow(char32_t ch) { return ch < 0x300 || (ch >= 0x2500 && ch < 0x25FD); }
 int widthOf(char32_t ch) { return narrow(ch) ? 1 : charWidth(ch); }
 bool wide(char32_t ch) { return ch >= wideFrom && widthOf(ch) == 2; }
 
-// A frame's cell as the terminal can show it: what it cannot show becomes a blank or '?', a
-// wide character without its right half a blank, and a blank keeps only its background.
-Cell normalisedCell(const ScreenBuffer& frame, int x, int y, int fw, bool utf8) {
-    Cell c = frame.at(x, y);
-    if (c.ch >= 0x20 && c.ch < 0x7F && !c.hasMarks()) {
-        if (c.ch == U' ') c.attr &= 0x70;  // printable ASCII shows as it is
-        return c;
-    }
-    const bool tailNext = x + 1 < fw && frame.at(x + 1, y).ch == wideTail;
+// A frame's cell other than printable ASCII as the terminal can show it: what it cannot show
+// becomes a blank or '?', a wide character without its right half a blank, and a blank keeps
+// only its background. Out of line, so that the loops over rows hold only the common case.
+[[gnu::noinline]] Cell unusualCell(const Cell* row, int x, int fw, bool utf8) {
+    Cell c = row[x];
+    const bool tailNext = x + 1 < fw && row[x + 1].ch == wideTail;
     if (c.ch == wideTail) {
-        const Cell& before = x > 0 ? frame.at(x - 1, y) : c;
+        const Cell& before = x > 0 ? row[x - 1] : c;
         const bool leadBefore =
             x > 0 && before.ch != wideTail && isPrintable(before.ch) && wide(before.ch);
         c.ch = utf8 && leadBefore ? wideTail : U' ';
@@ -51,6 +48,20 @@ Cell normalisedCell(const ScreenBuffer& frame, int x, int y, int fw, bool utf8) 
     return c;
 }
 
+// Printable ASCII, most of every frame, shows as it is. `row` is the frame's row, `fw` its
+// width. The cell is put in place rather than returned: a cell built field by field costs
+// several times the copy.
+[[gnu::always_inline]] inline void normaliseCell(const Cell* row, int x, int fw, bool utf8,
+                                                 Cell& to) {
+    const Cell& c = row[x];
+    if (c.ch < 0x20 || c.ch >= 0x7F || c.hasMarks()) {
+        to = unusualCell(row, x, fw, utf8);
+        return;
+    }
+    to = c;
+    if (c.ch == U' ') to.attr &= 0x70;
+}
+
 }  // namespace
 
 bool isLead(const Cell& c) { return c.ch != wideTail && c.ch != unknownCh && wide(c.ch); }
@@ -72,8 +83,9 @@ void normaliseFrame(const ScreenBuffer& frame, const Picture& pic, bool utf8, Ce
         want.assign({w, h}, Cell{});
     for (int y = 0; y < fh; ++y) {
         Cell* row = want.row(y);
+        const Cell* from = &frame.at(0, y);
         for (int x = spans[y].x0; x < std::min(spans[y].x1, fw); ++x)
-            row[x] = normalisedCell(frame, x, y, fw, utf8);
+            normaliseCell(from, x, fw, utf8, row[x]);
     }
 }
 
@@ -81,7 +93,8 @@ bool normaliseCells(const ScreenBuffer& frame, int y, int x0, int x1, bool utf8,
     const int w = frame.size().x;
     bool changed = false;
     for (int x = std::max(x0, 0); x < std::min(x1, w); ++x) {
-        const Cell c = normalisedCell(frame, x, y, w, utf8);
+        Cell c;
+        normaliseCell(&frame.at(0, y), x, w, utf8, c);
         Cell& old = want.at(x, y);
         if (!(old == c)) old = c, changed = true;
     }

@@ -191,7 +191,6 @@ struct State {
     std::vector<Span> damaged;      // where else it may: the damage, a cell wider each way
     std::vector<Run> runs;
     std::vector<char> differs;              // scratch for a row's changed cells
-    std::vector<std::uint32_t> rowKeys[2];  // scratch for a row's cells as words
     std::vector<char> rowsBefore;           // scratch for the rows to look at before a scroll
     std::string out;
     bool marginsAllowed = false;

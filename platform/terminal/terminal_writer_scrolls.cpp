@@ -718,9 +718,6 @@ void findMovedRows(Draw& d) {
 void shiftInRows(Draw& d) {
     const TerminalCaps& c = d.caps;
     const int w = d.pic.size.x;
-    std::vector<std::uint32_t>& want = d.state.rowKeys[0];
-    std::vector<std::uint32_t>& pic = d.state.rowKeys[1];
-    want.resize(static_cast<std::size_t>(w)), pic.resize(want.size());
     for (int y = 0; y < d.pic.size.y; ++y) {
         const Span look = d.span(y);
         if (look.empty()) continue;
@@ -735,8 +732,9 @@ void shiftInRows(Draw& d) {
         if (std::all_of(&shownFirst + 1, &shownFirst + (x1 - x0 + 1),
                         [&](const Cell& cell) { return cell == shownFirst; }))
             continue;
-        for (int x = x0; x < w; ++x)  // only columns from x0 on are compared below
-            want[x] = cellKey(d.wanted(x, y)), pic[x] = cellKey(d.pic.at(x, y));
+        // A cell is one word: the rows compare as they stand.
+        const Cell* want = &d.wanted(0, y);
+        const Cell* pic = &d.pic.at(0, y);
         auto mismatches = [&](int from, int to) {
             int n = 0;
             for (int x = from; x <= to; ++x) n += want[x] != pic[x];
@@ -750,8 +748,6 @@ void shiftInRows(Draw& d) {
             if (before - after > best)
                 best = before - after, (right < w - 1 ? part : full) = RowShift{n, right};
         };
-        const std::uint32_t* a = want.data();
-        const std::uint32_t* b = pic.data();
         for (int n = -rowShiftReach; n <= rowShiftReach; ++n) {  // > 0: insert n cells at x0
             if (n == 0 || (n > 0 ? !c.has(Cap::ich) && !c.has(Cap::ich1)
                                  : !c.has(Cap::dch) && !c.has(Cap::dch1)))
@@ -765,8 +761,8 @@ void shiftInRows(Draw& d) {
             const int k = n > 0 ? n : -n;
             const int lo = n > 0 ? x0 + n : x0, hi = n > 0 ? w - 1 : w - 1 + n;
             int end = lo, wrong = 0;
-            while (end <= hi && a[end] == b[end - n]) ++end;
-            for (int x = end; x <= hi; ++x) wrong += a[x] != b[x - n];
+            while (end <= hi && want[end] == pic[end - n]) ++end;
+            for (int x = end; x <= hi; ++x) wrong += want[x] != pic[x - n];
             consider(n, w - 1, k + wrong);
             const int right = std::min(w - 1, end - 1 + std::max(0, -n));
             if (right - x0 > k && right < w - 1)
