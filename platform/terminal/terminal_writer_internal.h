@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <span>
@@ -52,6 +53,24 @@ constexpr int swapRedBlue[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // A cell the terminal's contents are not known for: never equal to a frame's cell.
 constexpr char32_t unknownCh = 0x1FFFFF;  // the largest a cell holds; no character
+// How many of n cells from a and b are the same from the start (sameLead) or the end
+// (sameTail). Equal cells are equal words, so stretches that match whole, most of them after a
+// shift or a scroll, are told by memcmp.
+inline int sameLead(const Cell* a, const Cell* b, int n) {
+    if (n <= 0 || !(a[0] == b[0])) return 0;
+    if (std::memcmp(a, b, static_cast<std::size_t>(n) * sizeof(Cell)) == 0) return n;
+    int k = 1;
+    while (a[k] == b[k]) ++k;
+    return k;
+}
+inline int sameTail(const Cell* a, const Cell* b, int n) {
+    if (n <= 0 || !(a[n - 1] == b[n - 1])) return 0;
+    if (std::memcmp(a, b, static_cast<std::size_t>(n) * sizeof(Cell)) == 0) return n;
+    int k = 1;
+    while (a[n - 1 - k] == b[n - 1 - k]) ++k;
+    return k;
+}
+
 inline bool isBlank(const Cell& c) { return c.ch == U' ' && c.mark0 == 0; }
 inline bool isTail(const Cell& c) { return c.ch == wideTail; }
 // Nothing below U+1100 is wide, and the right halves' mark is above it too.

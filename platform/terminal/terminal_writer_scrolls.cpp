@@ -563,7 +563,7 @@ std::size_t shiftedCost(const Draw& d, int y, int x0, RowShift s, std::size_t en
         if (p.in)
             while (x < p.x1 && want[x] == fill) ++x;
         else
-            while (x < p.x1 && want[x] == shown[x - p.by]) ++x;
+            x += sameLead(want + x, shown + x - p.by, p.x1 - x);
         return x < p.x1 ? x : -1;
     };
     const auto lastWrong = [&](const Piece& p) {
@@ -571,7 +571,7 @@ std::size_t shiftedCost(const Draw& d, int y, int x0, RowShift s, std::size_t en
         if (p.in)
             while (x >= p.x0 && want[x] == fill) --x;
         else
-            while (x >= p.x0 && want[x] == shown[x - p.by]) --x;
+            x -= sameTail(want + p.x0, shown + p.x0 - p.by, x + 1 - p.x0);
         return x >= p.x0 ? x : -1;
     };
     int first = -1, last = -1;
@@ -609,7 +609,7 @@ std::size_t leastMend(const Draw& d, int y, int x0, std::size_t enough) {
 bool cheaperShifted(const Draw& d, int y, int x0, RowShift s) {
     const int w = d.pic.size.x;
     int first = x0;
-    while (first < w && d.wanted(first, y) == d.pic.at(first, y)) ++first;
+    first += sameLead(&d.wanted(first, y), &d.pic.at(first, y), w - first);
     if (first == w) return false;  // nothing to mend: the shift only costs
     const std::size_t shifted = shiftedCost(d, y, x0, s, never);
     if (shifted == never) return false;
@@ -721,9 +721,11 @@ void shiftInRows(Draw& d) {
     for (int y = 0; y < d.pic.size.y; ++y) {
         const Span look = d.span(y);
         if (look.empty()) continue;
-        int x0 = look.x0, x1 = look.x1 - 1;
-        while (x0 < look.x1 && d.wanted(x0, y) == d.pic.at(x0, y)) ++x0;
-        while (x1 > x0 && d.wanted(x1, y) == d.pic.at(x1, y)) --x1;
+        const int x0 =
+            look.x0 + sameLead(&d.wanted(look.x0, y), &d.pic.at(look.x0, y), look.x1 - look.x0);
+        if (look.x1 - 1 - x0 < rowShiftReach) continue;
+        const int x1 =
+            look.x1 - 1 - sameTail(&d.wanted(x0 + 1, y), &d.pic.at(x0 + 1, y), look.x1 - 1 - x0);
         if (x1 - x0 < rowShiftReach) continue;
         // Where the terminal shows one cell from the first wrong one to the last (a row a
         // scroll brought in), a deletion leaves x0 wrong and an insertion brings in as many
@@ -761,7 +763,7 @@ void shiftInRows(Draw& d) {
             const int k = n > 0 ? n : -n;
             const int lo = n > 0 ? x0 + n : x0, hi = n > 0 ? w - 1 : w - 1 + n;
             int end = lo, wrong = 0;
-            while (end <= hi && want[end] == pic[end - n]) ++end;
+            end += sameLead(want + end, pic + end - n, hi + 1 - end);
             for (int x = end; x <= hi; ++x) wrong += want[x] != pic[x - n];
             consider(n, w - 1, k + wrong);
             const int right = std::min(w - 1, end - 1 + std::max(0, -n));
