@@ -139,6 +139,7 @@ private:
         std::uint8_t param = 0;  // 0: p1, 1: p2
         int add = 0;
         std::uint16_t from = 0, length = 0;  // text: its bytes in the capability
+        char shortText[8] = {};              // text: the bytes, where they fit
     };
     struct Compiled {
         bool ok = false;

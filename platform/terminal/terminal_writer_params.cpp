@@ -1,6 +1,7 @@
 // Capabilities with parameters: compiled once, so that a move or a scroll is costed by
 // arithmetic and formatted only once it is chosen.
 #include <charconv>
+#include <cstring>
 
 #include "terminal_writer_internal.h"
 
@@ -71,6 +72,9 @@ Params::Params(const TerminalCaps& caps) : caps_(caps) {
         }
         text(s.size());
         if (!ok) continue;
+        for (Piece& p : c.pieces)
+            if (p.kind == Piece::text && p.length <= sizeof p.shortText)
+                s.copy(p.shortText, p.length, p.from);
         if (increment)
             for (Piece& p : c.pieces)
                 if (p.kind == Piece::decimal) ++p.add;
@@ -145,8 +149,13 @@ void Params::appendOf(std::string& out, const Compiled& c, const std::string& ca
                 buf[n++] = static_cast<char>(v);
             else
                 n = static_cast<std::size_t>(std::to_chars(buf + n, buf + sizeof buf, v).ptr - buf);
+        } else if (p.length <= sizeof p.shortText) {
+            // A whole word stored: the checks above leave room for it.
+            std::memcpy(buf + n, p.shortText, sizeof p.shortText);
+            n += p.length;
         } else if (p.length <= sizeof buf) {
-            for (std::size_t k = p.from; k < p.from + p.length; ++k) buf[n++] = cap[k];
+            cap.copy(buf + n, p.length, p.from);
+            n += p.length;
         } else {
             out.append(cap, p.from, p.length);
         }
