@@ -53,6 +53,7 @@ constexpr int swapRedBlue[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // A cell the terminal's contents are not known for: never equal to a frame's cell.
 constexpr char32_t unknownCh = 0x1FFFFF;  // the largest a cell holds; no character
+
 // How many of n cells from a and b are the same from the start (sameLead) or the end
 // (sameTail). Equal cells are equal words, so stretches that match whole, most of them after a
 // shift or a scroll, are told by memcmp.
@@ -210,8 +211,8 @@ struct State {
     std::vector<char> changedRows;  // rows where the picture may differ anywhere
     std::vector<Span> damaged;      // where else it may: the damage, a cell wider each way
     std::vector<Run> runs;
-    std::vector<char> differs;              // scratch for a row's changed cells
-    std::vector<char> rowsBefore;           // scratch for the rows to look at before a scroll
+    std::vector<char> differs;     // scratch for a row's changed cells
+    std::vector<char> rowsBefore;  // scratch for the rows to look at before a scroll
     std::string out;
     bool marginsAllowed = false;
     bool damageSeen = false;     // the terminal shows the frame of damageSerial whole
