@@ -57,8 +57,9 @@ void resetModes(Draw& d) {
 void clearScreen(Draw& d) {
     if (!d.caps.has(Cap::clear)) return;
     int count[256] = {};
-    for (const Cell& c : d.want.all())
-        if (isBlank(c)) ++count[c.attr];
+    for (int y = 0; y < d.want.height(); ++y)
+        for (int x = 0; x < d.want.width(); ++x)
+            if (const Cell& c = d.want.at(x, y); isBlank(c)) ++count[c.attr];
     const int best =
         static_cast<int>(std::max_element(std::begin(count), std::end(count)) - std::begin(count));
     const Pen pen = d.penOf(static_cast<std::uint8_t>(best));
@@ -67,8 +68,8 @@ void clearScreen(Draw& d) {
     d.pic.cx = d.pic.cy = 0;
     const bool known = d.caps.colors > 0 ? d.caps.bce : !pen.reverse;
     d.pic.wide = false;
-    for (Cell& c : d.pic.cells.all())
-        c = known ? Cell{U' ', static_cast<std::uint8_t>(best), {}} : Cell{unknownCh, 0, {}};
+    d.pic.cells.fill(known ? Cell{U' ', static_cast<std::uint8_t>(best), {}}
+                           : Cell{unknownCh, 0, {}});
 }
 
 void drawCells(Draw& d) {

@@ -515,11 +515,8 @@ void applyRowShift(Draw& d, int y, int x0, RowShift s, bool framed = false) {
             break;
     }
     const Cell fill = broughtIn(d);
+    d.pic.cells.moveColumns(y, y + 1, x0, s.right + 1, s.n);
     Cell* row = &d.pic.at(0, y);
-    if (s.n < 0)
-        std::copy(row + x0 - s.n, row + s.right + 1, row + x0);
-    else
-        std::copy_backward(row + x0, row + s.right + 1 - s.n, row + s.right + 1);
     const int in0 = s.n > 0 ? x0 : s.right + 1 + s.n, in1 = s.n > 0 ? x0 + s.n : s.right + 1;
     std::fill(row + in0, row + in1, fill);
     mendWideHalves(d.pic, y, x0 - 1, s.right + 2);

@@ -1,6 +1,7 @@
 // Drawing, clipping, shadows, palettes and the one-flush-per-event rule on the headless screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -277,6 +278,65 @@ TEST(Damage, AScrollMovesTheCellsAndTheDamageAndIsKept) {
     s.scroll(Rect(0, 0, 6, 5), {0, 5});  // nothing of it stays: damaged, no scroll kept
     EXPECT_EQ(s.scrolls().size(), 1u);
     for (int y = 0; y < 5; ++y) EXPECT_EQ(s.damaged(y), (Span{0, 6}));
+}
+
+// Rows slide within their slots and are copied to the other end when out of room; whatever the
+// moves, the grid holds what plain copies of the cells would.
+TEST(CellGrid, ColumnAndRowMovesMatchPlainCopiesHoweverFarTheRowsSlide) {
+    const int w = 12, h = 5;
+    CellGrid grid;
+    grid.assign({w, h}, Cell{});
+    std::vector<std::vector<Cell>> model(h, std::vector<Cell>(w));
+    char32_t next = U'A';
+    const auto scribble = [&](int x, int y) {
+        const Cell c{next, 0x07};
+        next = next == U'z' ? U'A' : next + 1;
+        grid.at(x, y) = c, model[y][x] = c;
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) scribble(x, y);
+    unsigned seed = 3;
+    const auto roll = [&](int n) {
+        return static_cast<int>((seed = seed * 1103515245 + 12345) >> 16) % n;
+    };
+    for (int step = 0; step < 400; ++step) {
+        // Long runs one way, then the other, so that rows run out of room on both sides.
+        const int way = (step / 50) % 2 == 0 ? -1 : 1;
+        const bool wide = roll(4) != 0;
+        const int x0 = wide ? roll(2) : roll(w / 2),
+                  x1 = wide ? w - roll(2) : x0 + 3 + roll(w / 2 - 2);
+        const int top = roll(2), bottom = h - roll(2), dx = way * (1 + roll(3));
+        if (roll(10) == 0) {
+            const int dy = roll(2) == 0 ? -1 : 1;
+            grid.moveRows(top, bottom, dy, x0, x1);
+            if (dy < 0)
+                for (int y = top; y < bottom - 1; ++y)
+                    std::copy(model[y + 1].begin() + x0, model[y + 1].begin() + x1,
+                              model[y].begin() + x0);
+            else
+                for (int y = bottom - 1; y > top; --y)
+                    std::copy(model[y - 1].begin() + x0, model[y - 1].begin() + x1,
+                              model[y].begin() + x0);
+            // The row the move brings in is stale: filled, as a view would draw it.
+            for (int x = x0; x < x1; ++x) scribble(x, dy < 0 ? bottom - 1 : top);
+        } else {
+            grid.moveColumns(top, bottom, x0, x1, dx);
+            for (int y = top; y < bottom; ++y) {
+                auto c = model[y].begin() + x0;
+                if (dx < 0)
+                    std::copy(c - dx, c + (x1 - x0), c);
+                else
+                    std::copy_backward(c, c + (x1 - x0) - dx, c + (x1 - x0));
+            }
+            for (int y = top; y < bottom; ++y)
+                for (int x = dx < 0 ? x1 + dx : x0; x < (dx < 0 ? x1 : x0 + dx); ++x)
+                    scribble(x, y);
+        }
+        scribble(roll(w), roll(h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ(grid.at(x, y), model[y][x]) << "step " << step << " at " << x << "," << y;
+    }
 }
 
 TEST(Damage, ScrollsBeyondTheLimitAreForgottenAndTheirAreasDamaged) {

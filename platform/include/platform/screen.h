@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <memory>
 #include <new>
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -81,17 +80,20 @@ struct Span {
 };
 
 // Cells row by row, each row contiguous. A scroll of whole rows moves only which row stands
-// where: moving the cells of a window's text a line would copy some 27 kB.
+// where: moving the cells of a window's text a line would copy some 27 kB. Each row also has
+// room to slide: a scroll of most of its columns moves where the row starts, and puts back the
+// few beside, so that a window's text scrolled sideways a column a key is not copied at each.
 class CellGrid {
 public:
     void assign(Point size, const Cell& fill) {
         w_ = std::max(0, size.x);
         const int h = std::max(0, size.y);
+        pitch_ = static_cast<std::size_t>(w_) + slideRoom;
         // A fresh vector, so a smaller grid gives back what a larger one took.
-        cells_ =
-            std::vector<Cell>(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h), fill);
+        cells_ = std::vector<Cell>(pitch_ * static_cast<std::size_t>(h), fill);
         starts_.resize(static_cast<std::size_t>(h));
-        for (int y = 0; y < h; ++y) starts_[y] = static_cast<std::size_t>(y) * w_;
+        for (int y = 0; y < h; ++y)
+            starts_[y] = static_cast<std::size_t>(y) * pitch_ + slideRoom / 2;
     }
     // The same rows in the same order as `other`.
     void assignRows(const CellGrid& other) {
@@ -119,42 +121,79 @@ public:
                     std::copy(rowAt(y - dy), rowAt(y - dy) + width, rowAt(y));
             return;
         }
+        keepBeside(top, bottom, x0, x1);
+        const auto first = starts_.begin() + top, last = starts_.begin() + bottom;
+        std::rotate(first, dy < 0 ? first - dy : last - dy, last);
+        putBesideBack(top, bottom, x0, x1);
+    }
+    // Columns [x0, x1) of rows [top, bottom) moved by dx (< 0: left) within those columns:
+    // what stood at x - dx stands at x; the cells the move brings in are stale, for the
+    // caller to fill. Where the columns are most of the row, each row slides whole and the few
+    // beside are put back.
+    void moveColumns(int top, int bottom, int x0, int x1, int dx) {
+        const int width = x1 - x0, k = dx < 0 ? -dx : dx;
+        if ((w_ - width) * 4 > w_ || static_cast<std::size_t>(k) > slideRoom / 2) {
+            for (int y = top; y < bottom; ++y) {
+                Cell* c = row(y) + x0;
+                if (dx < 0)
+                    std::copy(c - dx, c + width, c);
+                else
+                    std::copy_backward(c, c + width - dx, c + width);
+            }
+            return;
+        }
+        // The columns the move does not write keep their cells, as a copy would leave them.
+        const int to0 = dx < 0 ? x0 : x0 + k, to1 = dx < 0 ? x1 - k : x1;
+        keepBeside(top, bottom, to0, to1);
+        const std::size_t by = static_cast<std::size_t>(k);
+        for (int y = top; y < bottom; ++y) {
+            const std::size_t slot = starts_[y] - starts_[y] % pitch_;
+            std::size_t offset = starts_[y] % pitch_;
+            Cell* const base = cells_.data() + slot;
+            // Out of room on that side: the row goes to the other end of its slot, once every
+            // so many columns.
+            if (dx < 0 && offset + by > slideRoom) {
+                std::copy(base + offset, base + offset + w_, base);
+                offset = 0;
+            } else if (dx > 0 && offset < by) {
+                std::copy_backward(base + offset, base + offset + w_, base + slideRoom + w_);
+                offset = slideRoom;
+            }
+            starts_[y] = slot + (dx < 0 ? offset + by : offset - by);
+        }
+        putBesideBack(top, bottom, to0, to1);
+    }
+    // Every cell set to c.
+    void fill(const Cell& c) { std::fill(cells_.begin(), cells_.end(), c); }
+
+private:
+    // Cells a row may slide each way before it is copied to the other end of its slot.
+    static constexpr std::size_t slideRoom = 32;
+
+    // The columns outside [x0, x1) of rows [top, bottom), kept while the rows move.
+    void keepBeside(int top, int bottom, int x0, int x1) {
+        const int beside = w_ - (x1 - x0);
         kept_.resize(static_cast<std::size_t>(beside) * (bottom - top));
         Cell* keep = kept_.data();
         for (int y = top; y < bottom; ++y, keep += beside) {
             std::copy(row(y), row(y) + x0, keep);
             std::copy(row(y) + x1, row(y) + w_, keep + x0);
         }
-        const auto first = starts_.begin() + top, last = starts_.begin() + bottom;
-        std::rotate(first, dy < 0 ? first - dy : last - dy, last);
+    }
+    void putBesideBack(int top, int bottom, int x0, int x1) {
+        const int beside = w_ - (x1 - x0);
         const Cell* k = kept_.data();
         for (int y = top; y < bottom; ++y, k += beside) {
             std::copy(k, k + x0, row(y));
             std::copy(k + x0, k + beside, row(y) + x1);
         }
     }
-    // Columns [x0, x1) of rows [top, bottom) moved by dx (< 0: left) within those columns:
-    // what stood at x - dx stands at x; the cells the move brings in are stale, for the
-    // caller to fill.
-    void moveColumns(int top, int bottom, int x0, int x1, int dx) {
-        const int width = x1 - x0;
-        for (int y = top; y < bottom; ++y) {
-            Cell* c = row(y) + x0;
-            if (dx < 0)
-                std::copy(c - dx, c + width, c);
-            else
-                std::copy_backward(c, c + width - dx, c + width);
-        }
-    }
-    // Every cell, in no particular order.
-    std::span<Cell> all() { return cells_; }
-    std::span<const Cell> all() const { return cells_; }
 
-private:
     int w_ = 0;
+    std::size_t pitch_ = slideRoom;  // cells from one row's slot to the next
     std::vector<Cell> cells_;
     std::vector<std::size_t> starts_;  // where each row's cells begin
-    std::vector<Cell> kept_;           // scratch: the columns a move of rows leaves in place
+    std::vector<Cell> kept_;           // scratch: the columns a move leaves in place
 };
 
 class ScreenBuffer {
