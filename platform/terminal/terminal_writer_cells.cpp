@@ -91,10 +91,11 @@ void normaliseFrame(const ScreenBuffer& frame, const Picture& pic, bool utf8, Ce
 
 bool normaliseCells(const ScreenBuffer& frame, int y, int x0, int x1, bool utf8, CellGrid& want) {
     const int w = frame.size().x;
+    const Cell* from = &frame.at(0, y);
     bool changed = false;
     for (int x = std::max(x0, 0); x < std::min(x1, w); ++x) {
         Cell c;
-        normaliseCell(&frame.at(0, y), x, w, utf8, c);
+        normaliseCell(from, x, w, utf8, c);
         Cell& old = want.at(x, y);
         if (!(old == c)) old = c, changed = true;
     }

@@ -147,8 +147,8 @@ public:
         keepBeside(top, bottom, to0, to1);
         const std::size_t by = static_cast<std::size_t>(k);
         for (int y = top; y < bottom; ++y) {
-            const std::size_t slot = starts_[y] - starts_[y] % pitch_;
             std::size_t offset = starts_[y] % pitch_;
+            const std::size_t slot = starts_[y] - offset;
             Cell* const base = cells_.data() + slot;
             // Out of room on that side: the row goes to the other end of its slot, once every
             // so many columns.
