@@ -174,8 +174,12 @@ int main() {
     std::ofstream(file, std::ios::binary) << fileText();
     platform::setLocaleKind(platform::TextKind::utf8);
 
-    const bool ok = session(file, false) && session(file, true);
+    // A machine without pseudo-terminals still builds lorapad, only without the counts.
+    if (!(session(file, false) && session(file, true)))
+        std::fprintf(stderr,
+                     "lorapad-training: the session did not run to its end: lorapad "
+                     "is built with fewer of its counts or none\n");
     fs::current_path(base);
     fs::remove_all(dir, ec);
-    return ok ? 0 : 1;
+    return 0;
 }
