@@ -102,8 +102,9 @@ class Params {
 public:
     explicit Params(const TerminalCaps& caps);
     // The bytes `cap` takes with these parameters; `never` where the terminal lacks it.
-    std::size_t cost(Cap cap, int p1, int p2 = 0) const {
-        // Moves are costed by the hundred per update: the usual forms by arithmetic here.
+    [[gnu::always_inline]] std::size_t cost(Cap cap, int p1, int p2 = 0) const {
+        // Moves are costed by the hundred per update: the usual forms by arithmetic here, in
+        // the caller, where most of the sums fold.
         const Sum& s = sums_[static_cast<std::size_t>(cap)];
         if (s.kind != Sum::summed) return s.kind == Sum::absent ? never : otherCost(cap, p1, p2);
         return s.fixed + (s.add1 < 0 ? 0 : digits(p1 + s.add1)) +
@@ -249,8 +250,19 @@ struct Draw {
     std::size_t moveCostFrom(int fx, int fy, int x, int y) const;
     void goTo(int x, int y);
     // Relative moves between the two rows (columns) stay clear of the region's (margins') edges.
-    bool rowsFree(int from, int to) const;
-    bool columnsFree(int from, int to) const;
+    // Both on every move costed: inline.
+    bool rowsFree(int from, int to) const {
+        if (pic.bottom < 0) return true;
+        const auto inside = [&](int y) { return y >= pic.top && y <= pic.bottom; };
+        return (inside(from) && inside(to)) || (from < pic.top && to < pic.top) ||
+               (from > pic.bottom && to > pic.bottom);
+    }
+    bool columnsFree(int from, int to) const {
+        if (!pic.marginsOn || pic.right < 0) return true;
+        const auto inside = [&](int x) { return x >= pic.left && x <= pic.right; };
+        return (inside(from) && inside(to)) || (from < pic.left && to < pic.left) ||
+               (from > pic.right && to > pic.right);
+    }
     // The column where printing leaves a pending wrap, for the cursor at x.
     int wrapColumn(int x) const;
 

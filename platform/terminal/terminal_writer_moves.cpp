@@ -156,20 +156,6 @@ void send(Draw& d, const Step& s, int from, int to, int y) {
 
 }  // namespace
 
-bool Draw::rowsFree(int from, int to) const {
-    if (pic.bottom < 0) return true;
-    auto inside = [&](int y) { return y >= pic.top && y <= pic.bottom; };
-    return (inside(from) && inside(to)) || (from < pic.top && to < pic.top) ||
-           (from > pic.bottom && to > pic.bottom);
-}
-
-bool Draw::columnsFree(int from, int to) const {
-    if (!pic.marginsOn || pic.right < 0) return true;
-    auto inside = [&](int x) { return x >= pic.left && x <= pic.right; };
-    return (inside(from) && inside(to)) || (from < pic.left && to < pic.left) ||
-           (from > pic.right && to > pic.right);
-}
-
 int Draw::wrapColumn(int x) const {
     if (pic.marginsOn && pic.right >= 0 && x <= pic.right) return pic.right;
     return pic.size.x - 1;

@@ -145,10 +145,17 @@ void Params::appendOf(std::string& out, const Compiled& c, const std::string& ca
         const int v = (p.param == 0 ? p1 : p2) + p.add;
         if (n + std::max<std::size_t>(p.length, 12) > sizeof buf) out.append(buf, n), n = 0;
         if (p.kind != Piece::text) {
-            if (p.kind == Piece::character)
+            if (p.kind == Piece::character) {
                 buf[n++] = static_cast<char>(v);
-            else
+            } else if (v >= 0 && v < 1000) {
+                // A screen's rows and columns, without the general conversion's length loop.
+                const unsigned u = static_cast<unsigned>(v);
+                if (u >= 100) buf[n++] = static_cast<char>('0' + u / 100);
+                if (u >= 10) buf[n++] = static_cast<char>('0' + u / 10 % 10);
+                buf[n++] = static_cast<char>('0' + u % 10);
+            } else {
                 n = static_cast<std::size_t>(std::to_chars(buf + n, buf + sizeof buf, v).ptr - buf);
+            }
         } else if (p.length <= sizeof p.shortText) {
             // A whole word stored: the checks above leave room for it.
             std::memcpy(buf + n, p.shortText, sizeof p.shortText);
