@@ -66,10 +66,12 @@ function(lorapad_profile_options target)
     endif()
     target_link_options(${target} PRIVATE -fprofile-generate=${LORAPAD_PROFILE_GENERATE})
   elseif(LORAPAD_TRAINED)
-    # Code the run does not reach is compiled as usual rather than as cold; a target with
-    # no counts at all (the banner, the tests) is compiled as usual too.
-    set(use -fprofile-use=${lorapad_profile_dir} -fprofile-partial-training
-            -fprofile-prefix-path=${CMAKE_BINARY_DIR} -Wno-missing-profile)
+    # Code the run does not reach is compiled as cold, for size: kept as usual
+    # (-fprofile-partial-training) it made the text a third larger and peak RSS 0.2 MB more,
+    # for no key the faster. A target with no counts at all (the banner, the tests) is
+    # compiled as usual.
+    set(use -fprofile-use=${lorapad_profile_dir} -fprofile-prefix-path=${CMAKE_BINARY_DIR}
+            -Wno-missing-profile)
     target_compile_options(${target} PRIVATE ${use})
     target_link_options(${target} PRIVATE ${use})
     add_dependencies(${target} lorapad_training)

@@ -81,7 +81,9 @@ private:
 
 // What a session does most, in the proportions of the project's pty benchmark: typing at the
 // start of full lines and into empty ones, moving down and a page down through the file,
-// typing past the window's right edge, and deleting.
+// typing past the window's right edge, deleting, and going to the end and back. What the
+// session does not reach is compiled for size. (A search through the find dialog made the
+// counts differ a little from run to run, so the dialogs stay out.)
 void script(TypedTerminal& t) {
     const std::string_view down = "\x1bOB", up = "\x1bOA", home = "\x1bOH", end = "\x1bOF";
     for (int i = 0; i < 6; ++i) t.send("a", 40).send("\r");
@@ -91,6 +93,7 @@ void script(TypedTerminal& t) {
     for (char c : std::string_view("typed into an empty line")) t.send(std::string(1, c));
     t.send("\x7f", 20).send("\x1b[3~", 20).send("\x1bOD", 20).send("\x1bOC", 20);
     t.send("\x1b[1;5C", 10).send("\x1b[1;5D", 10).send("\x1b[1;2B", 5).send("\x1b[1;2A", 5);
+    t.send("\x1b[6;5~").send("\x1b[5;5~");  // Ctrl+PgDn, Ctrl+PgUp
 }
 
 std::string fileText() {
