@@ -1,10 +1,11 @@
 # Trained builds. An optimised build first builds lorapad a second time, instrumented
 # (-fprofile-generate), in <build>/training, and runs lorapad-training there: a scripted
-# session of typing, moving and typing past the right edge, drawn by the terminal writer for
-# xterm with and without margins. lorapad's own code is then compiled with what that run
-# counted (-fprofile-use): the code a key runs is laid out together and the rest moved aside,
-# which measured 13-18 % less CPU a key (docs/PERFORMANCE.md). The session has a fixed script
-# and a fake clock, so the counts, and the build, are the same every time.
+# session of typing, moving and typing past the right edge, on the terminal backend over a
+# pseudo-terminal described as xterm, with and without margins. lorapad's own code is then
+# compiled with what that run counted (-fprofile-use): the code a key runs is laid out
+# together, which measured a tenth to a fifth less CPU a key (docs/PERFORMANCE.md). Each key
+# is written only once the application waits for input, and the session ends before any of its
+# timers falls due, so the counts, and the build, are the same every time.
 #
 # LORAPAD_TRAINED: on by default for g++'s Release and RelWithDebInfo builds without the
 # sanitizers. LORAPAD_PROFILE_GENERATE: the profile directory, set by a trained build for the

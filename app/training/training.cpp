@@ -8,7 +8,6 @@
 // out the same every time.
 //
 //   lorapad-training    (works in a directory of its own under $TMPDIR, removed at the end)
-#include <fcntl.h>
 #include <pty.h>
 #include <unistd.h>
 
