@@ -202,6 +202,42 @@ struct Run {
     int y, x, end;
 };
 
+// A move made (moves.cpp). `rowFree`: its bytes name no row and it looked at no cells, so the
+// same move one row lower sends the same bytes, unless cursor addressing (or an absolute step
+// down or up, where it `steps` down or up) costs less there than its `cost` (`vertical`).
+struct MoveMade {
+    bool rowFree = false;
+    std::size_t cost = 0, vertical = 0;
+    bool steps = false;
+};
+
+// scrolls.cpp: a row's shift as sent, to be sent again on the next row of a view's column
+// scroll, where it cannot differ: the cursor stands a row below where it stood before this row's,
+// the modes are the same, and no move names a row or looked at the cells it passed (see MoveMade).
+// A scroll over 20 rows plans and formats its moves once instead of 20 times.
+struct ShiftReplay {
+    struct Modes {
+        bool marginsOn;
+        int left, right, top, bottom;
+        friend bool operator==(const Modes&, const Modes&) = default;
+    };
+    static Modes of(const Picture& p) { return {p.marginsOn, p.left, p.right, p.top, p.bottom}; }
+    // Each character operation: the column moved to, the move made, where its bytes end and
+    // where the operation's end.
+    struct Part {
+        int x;
+        MoveMade move;
+        std::size_t moveEnd, end;
+    };
+    int y = -1;                // the row it was sent for; -1 none to send again
+    int fromX = 0, fromY = 0;  // the cursor before it
+    Modes modes{};
+    std::size_t cost = never;  // what it was costed at (rowShiftCost)
+    Part parts[2]{};
+    int count = 0;
+    std::string bytes;
+};
+
 // Everything the writer keeps from update to update.
 struct State {
     explicit State(TerminalCaps c) : caps(std::move(c)), params(caps) {}
@@ -221,6 +257,7 @@ struct State {
     std::uint32_t damageSerial = 0;
     std::uint32_t scrollsTaken = 0;  // of the frame of damageSerial, the scrolls already made
     std::size_t newScrolls = 0;      // of the frame's scrolls, the last this many are new
+    ShiftReplay replay;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -249,6 +286,7 @@ struct Draw {
     std::size_t moveCost(int x, int y, std::size_t below = never) const;
     std::size_t moveCostFrom(int fx, int fy, int x, int y) const;
     void goTo(int x, int y);
+    MoveMade lastMove{};  // by goTo
     // Relative moves between the two rows (columns) stay clear of the region's (margins') edges.
     // Both on every move costed: inline.
     bool rowsFree(int from, int to) const {

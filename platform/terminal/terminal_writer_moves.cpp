@@ -37,7 +37,8 @@ bool crAllowed(const Draw& d) {
 
 // Along a row from column `from` to `to`; `y` is the row passed over, or -1 where printing it
 // is no way to move. Ways from `below` bytes up are not wanted: one of them may be missed.
-Step along(const Draw& d, int from, int to, int y, std::size_t below) {
+// `sawCells` is set where the way found depends on the cells passed over.
+Step along(const Draw& d, int from, int to, int y, std::size_t below, bool& sawCells) {
     Step best;
     if (from == to) return {Step::none, Cap::cr, 0, 0};
     offer(best, {Step::absolute, Cap::hpa, to, d.cost(Cap::hpa, to)});
@@ -51,6 +52,7 @@ Step along(const Draw& d, int from, int to, int y, std::size_t below) {
         // a byte at least).
         const std::size_t enough = std::min(best.cost, below);
         if (y >= 0 && static_cast<std::size_t>(n) < enough && to <= d.wrapColumn(from)) {
+            sawCells = true;
             std::size_t bytes = 0;
             int fitting = -1;  // an attribute the pen was found to fit, for text
             for (int x = from; x < to && bytes < enough; ++x) {
@@ -106,6 +108,7 @@ struct Move {
     bool fromWrap = false;  // a carriage return first clears a pending wrap
     Step vertical, horizontal;
     std::size_t cost = never;
+    bool sawCells = false;  // as for along
 };
 
 // `below`: only a cost less than this is wanted exactly; from there up the cost given may be
@@ -118,9 +121,11 @@ Move plan(const Draw& d, int fx, int fy, int x, int y, std::size_t below = never
         const std::size_t vertical = plus(v.cost, wrap ? d.caps[Cap::cr].size() : 0);
         const std::size_t enough = std::min(best.cost, below);
         if (vertical >= enough) return;  // the step along adds to it
-        const Step h = along(d, from, x, row == y ? y : -1, enough - vertical);
+        bool sawCells = false;
+        const Step h = along(d, from, x, row == y ? y : -1, enough - vertical, sawCells);
+        best.sawCells = best.sawCells || sawCells;
         const std::size_t total = plus(vertical, h.cost);
-        if (total < best.cost) best = {false, wrap, v, h, total};
+        if (total < best.cost) best = {false, wrap, v, h, total, best.sawCells};
     };
     if (fx < 0 || fy < 0) {
         // A pending wrap leaves the row known, and a carriage return clears it everywhere.
@@ -171,6 +176,9 @@ std::size_t Draw::moveCost(int x, int y, std::size_t below) const {
 
 void Draw::goTo(int x, int y) {
     const Move m = plan(*this, pic.cx, pic.cy, x, y);
+    lastMove = {!m.address && !m.fromWrap && m.vertical.kind != Step::absolute && !m.sawCells,
+                m.cost, m.vertical.kind == Step::none ? 0 : m.vertical.cost,
+                m.vertical.kind != Step::none};
     if (m.address) {
         send(Cap::cup, y, x);
     } else {

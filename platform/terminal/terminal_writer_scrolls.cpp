@@ -2,6 +2,7 @@
 // comparison), and stretches of a row moved sideways. Each is made on the terminal only where
 // it costs less than printing what it moves; the drawing of the cells mends the rest.
 #include <algorithm>
+#include <cassert>
 #include <span>
 #include <string_view>
 
@@ -441,14 +442,21 @@ struct RowShift {
     int right = -1;  // the last column that moves
 };
 
-// Insert (n > 0) or delete (n < 0) characters at (x, y).
-void charOp(Draw& d, int x, int y, int n) {
+// Insert (n > 0) or delete (n < 0) characters at (x, y); `replay`, if given, keeps the bytes.
+void charOp(Draw& d, int x, int y, int n, ShiftReplay* replay = nullptr) {
+    const std::size_t start = d.out.size();
     d.goTo(x, y);
+    const std::size_t moveEnd = d.out.size();
     const int k = n > 0 ? n : -n;
     if (k == 1 && d.caps.has(n > 0 ? Cap::ich1 : Cap::dch1))
         d.send(n > 0 ? Cap::ich1 : Cap::dch1);
     else
         d.send(n > 0 ? Cap::ich : Cap::dch, k);
+    if (replay == nullptr || replay->count == 2) return;
+    const std::size_t at = replay->bytes.size();
+    replay->bytes.append(d.out, start);
+    replay->parts[replay->count++] = {x, d.lastMove, at + moveEnd - start,
+                                      at + d.out.size() - start};
 }
 
 std::size_t charOpCost(const Draw& d, int n) {
@@ -490,30 +498,10 @@ std::size_t rowShiftCost(const Draw& d, int y, int x0, RowShift s) {
     return never;
 }
 
-// `framed`: the frame's cells moved the same way (a view's scroll), so only those the shift
-// brings in are new to look at.
-void applyRowShift(Draw& d, int y, int x0, RowShift s, bool framed = false) {
+// The picture after row y's shift; `framed`: the frame's cells moved the same way (a view's
+// scroll), so only those the shift brings in are new to look at.
+void shiftPicture(Draw& d, int y, int x0, RowShift s, bool framed) {
     const int w = d.pic.size.x;
-    // Some terminals shift characters only inside the scroll region.
-    if (d.pic.bottom >= 0 && (y < d.pic.top || y > d.pic.bottom)) setRegion(d, 0, d.pic.size.y - 1);
-    switch (shiftWay(d, s)) {
-        case ShiftWay::margins:
-            if (!(d.pic.marginsOn && d.pic.right == s.right && d.pic.left <= x0))
-                setMargins(d, 0, s.right);
-            charOp(d, x0, y, s.n);
-            break;
-        case ShiftWay::pair:
-            fullWidth(d);
-            if (s.n > 0)
-                charOp(d, s.right + 1 - s.n, y, -s.n), charOp(d, x0, y, s.n);
-            else
-                charOp(d, x0, y, s.n), charOp(d, s.right + 1 + s.n, y, -s.n);
-            break;
-        case ShiftWay::single:
-            fullWidth(d);
-            charOp(d, x0, y, s.n);
-            break;
-    }
     const Cell fill = broughtIn(d);
     d.pic.cells.moveColumns(y, y + 1, x0, s.right + 1, s.n);
     Cell* row = &d.pic.at(0, y);
@@ -532,9 +520,83 @@ void applyRowShift(Draw& d, int y, int x0, RowShift s, bool framed = false) {
     forgetWideAtMargins(d);
 }
 
-// What drawing row y from x0 costs after the shift, and the shift itself.
-std::size_t shiftedCost(const Draw& d, int y, int x0, RowShift s, std::size_t enough) {
-    const std::size_t op = rowShiftCost(d, y, x0, s);
+bool regionHolds(const Picture& p, int y) { return p.bottom < 0 || (y >= p.top && y <= p.bottom); }
+
+// `framed` as for shiftPicture; `replay`, if given, keeps what was sent, `cost` what it was
+// costed at.
+void applyRowShift(Draw& d, int y, int x0, RowShift s, bool framed = false,
+                   ShiftReplay* replay = nullptr, std::size_t cost = never) {
+    // Some terminals shift characters only inside the scroll region.
+    const bool inRegion = regionHolds(d.pic, y);
+    if (!inRegion) setRegion(d, 0, d.pic.size.y - 1);
+    const ShiftReplay::Modes modes = ShiftReplay::of(d.pic);
+    const int fromX = d.pic.cx, fromY = d.pic.cy;
+    if (replay != nullptr) replay->count = 0, replay->bytes.clear();
+    switch (shiftWay(d, s)) {
+        case ShiftWay::margins:
+            if (!(d.pic.marginsOn && d.pic.right == s.right && d.pic.left <= x0))
+                setMargins(d, 0, s.right);
+            charOp(d, x0, y, s.n);
+            break;
+        case ShiftWay::pair:
+            fullWidth(d);
+            if (s.n > 0)
+                charOp(d, s.right + 1 - s.n, y, -s.n, replay), charOp(d, x0, y, s.n, replay);
+            else
+                charOp(d, x0, y, s.n, replay), charOp(d, s.right + 1 + s.n, y, -s.n, replay);
+            break;
+        case ShiftWay::single:
+            fullWidth(d);
+            charOp(d, x0, y, s.n, replay);
+            break;
+    }
+    if (replay != nullptr) {
+        const bool again = replay->count > 0 && inRegion && cost != never &&
+                           ShiftReplay::of(d.pic) == modes && fromX >= 0 && fromY >= 0 &&
+                           std::all_of(replay->parts, replay->parts + replay->count,
+                                       [](const ShiftReplay::Part& p) { return p.move.rowFree; });
+        replay->y = again ? y : -1;
+        replay->fromX = fromX, replay->fromY = fromY;
+        replay->modes = modes;
+        replay->cost = cost;
+    }
+    shiftPicture(d, y, x0, s, framed);
+}
+
+// Whether row y's shift is the last row's sent again, and its cost if so (see ShiftReplay).
+std::size_t replayCost(const Draw& d, const ShiftReplay& r, int y) {
+    if (r.y != y - 1 || d.pic.cx != r.fromX || d.pic.cy != r.fromY + 1 ||
+        !(ShiftReplay::of(d.pic) == r.modes) || !regionHolds(d.pic, y))
+        return never;
+    for (int i = 0; i < r.count; ++i) {
+        const ShiftReplay::Part& p = r.parts[i];
+        if (d.cost(Cap::cup, y, p.x) <= p.move.cost ||
+            (p.move.steps && d.cost(Cap::vpa, y) <= p.move.vertical))
+            return never;
+    }
+    return r.cost;
+}
+
+// Sends the last row's shift again on row y, and moves the picture as applyRowShift would.
+void replayRowShift(Draw& d, ShiftReplay& r, int y, int x0, RowShift s) {
+    std::size_t at = 0;
+    for (int i = 0; i < r.count; ++i) {
+        const ShiftReplay::Part& p = r.parts[i];
+        d.out.append(r.bytes, at, p.moveEnd - at);
+        d.pic.cx = p.x, d.pic.cy = y, d.pic.wrapRow = -1;
+        d.offerSave();
+        d.out.append(r.bytes, p.moveEnd, p.end - p.moveEnd);
+        at = p.end;
+    }
+    r.y = y;
+    ++r.fromY;
+    shiftPicture(d, y, x0, s, true);
+}
+
+// What drawing row y from x0 costs after the shift, and the shift itself (`op` where known).
+std::size_t shiftedCost(const Draw& d, int y, int x0, RowShift s, std::size_t enough,
+                        std::size_t op = never) {
+    if (op == never) op = rowShiftCost(d, y, x0, s);
     if (op == never || op >= enough) return never;
     const Cell fill = broughtIn(d);
     const Cell* shown = &d.pic.at(0, y);
@@ -602,13 +664,14 @@ std::size_t leastMend(const Draw& d, int y, int x0, std::size_t enough) {
 // stands. A row right as it stands is told at its first cell; on any other the shift is
 // costed first, and the row as it stands only as far as that cost: most rows a view's scroll
 // moved come right by the shift, so the first is cheap and the second stops early. The choice
-// is the one both costs in full would make.
-bool cheaperShifted(const Draw& d, int y, int x0, RowShift s) {
+// is the one both costs in full would make. `op`: what the shift costs, where known; set to it.
+bool cheaperShifted(const Draw& d, int y, int x0, RowShift s, std::size_t& op) {
     const int w = d.pic.size.x;
     int first = x0;
     first += sameLead(&d.wanted(first, y), &d.pic.at(first, y), w - first);
     if (first == w) return false;  // nothing to mend: the shift only costs
-    const std::size_t shifted = shiftedCost(d, y, x0, s, never);
+    if (op == never) op = rowShiftCost(d, y, x0, s);
+    const std::size_t shifted = shiftedCost(d, y, x0, s, never, op);
     if (shifted == never) return false;
     return leastMend(d, y, first, shifted) > shifted || shifted < d.mendCost(y, x0, w, shifted);
 }
@@ -674,11 +737,19 @@ bool applyScrolls(Draw& d, const ScreenBuffer& frame, CellGrid& want) {
                    d.caps.has(s.delta.x > 0 ? Cap::ich1 : Cap::dch1)) {
             // Row by row, where a pair of shifts pays.
             const RowShift shift{s.delta.x, r.b.x - 1};
+            ShiftReplay& replay = d.state.replay;
+            replay.y = -1;
             for (int y = r.a.y; y < r.b.y; ++y) {
-                if (cheaperShifted(d, y, r.a.x, shift)) {
+                std::size_t op = replayCost(d, replay, y);
+                const bool replayed = op != never;
+                assert(!replayed || op == rowShiftCost(d, y, r.a.x, shift));
+                if (cheaperShifted(d, y, r.a.x, shift, op)) {
                     penForBroughtIn(d, y, y, s.delta.x < 0 ? r.b.x + s.delta.x : r.a.x,
                                     s.delta.x < 0 ? r.b.x - 1 : r.a.x + s.delta.x - 1);
-                    applyRowShift(d, y, r.a.x, shift, true);
+                    if (replayed)
+                        replayRowShift(d, replay, y, r.a.x, shift);
+                    else
+                        applyRowShift(d, y, r.a.x, shift, true, &replay, op);
                 } else {
                     rows[y] = 1;
                     all = false;

@@ -304,6 +304,18 @@ const Rule rules[] = {
          window(s, {"lpha brook cinderx", "", ""});
      },
      at(1, 1), at(1, 1), "\x1b[P\x1b[19G\x1b[1@\x1b[93mx\n\x1b[2G \x1b[A\b"},
+    {"columns moved left without margins over full rows: the same pair on each", "xterm-256color",
+     false,
+     [](ScreenBuffer& s) {
+         window(s, {"alpha brook cinder", "delta ember fable", "golf hotel india"});
+     },
+     [](ScreenBuffer& s) {
+         s.scroll(Rect(1, 1, 19, 4), {-1, 0});
+         window(s, {"lpha brook cinderx", "elta ember fable", "olf hotel india"});
+     },
+     at(1, 1), at(1, 1),
+     "\x1b[P\x1b[19G\x1b[1@\n\x1b[2G\x1b[P\x1b[19G\x1b[1@\n\x1b[2G\x1b[P\x1b[19G\x1b[1@\x1b[2d\x1b["
+     "93mx\x1b[2G"},
     {"columns moved left without margins, the bar's cell changed too", "xterm-256color", false,
      [](ScreenBuffer& s) {
          window(s, {"alpha brook cinder", "", ""});
