@@ -655,8 +655,11 @@ std::size_t leastMend(const Draw& d, int y, int x0, std::size_t enough) {
     const Cell* shown = &d.pic.at(0, y);
     std::size_t least = d.cost(Cap::cup, y, x0);
     if (least == never) return never;
-    for (int x = x0; x < d.pic.size.x && least <= enough; ++x)
-        if (!(want[x] == shown[x])) least += cellBytes(want[x]);
+    for (int x = x0; x < d.pic.size.x && least <= enough; ++x) {
+        const Cell& c = want[x];
+        // Mostly an ASCII character without marks: one byte, told from the cell's word.
+        if (!(c == shown[x])) least += c.ch < 0x80 && !c.hasMarks() ? 1 : cellBytes(c);
+    }
     return least;
 }
 
