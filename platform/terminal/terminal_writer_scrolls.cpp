@@ -579,14 +579,20 @@ std::size_t replayCost(const Draw& d, const ShiftReplay& r, int y) {
 
 // Sends the last row's shift again on row y, and moves the picture as applyRowShift would.
 void replayRowShift(Draw& d, ShiftReplay& r, int y, int x0, RowShift s) {
-    std::size_t at = 0;
-    for (int i = 0; i < r.count; ++i) {
-        const ShiftReplay::Part& p = r.parts[i];
-        d.out.append(r.bytes, at, p.moveEnd - at);
-        d.pic.cx = p.x, d.pic.cy = y, d.pic.wrapRow = -1;
-        d.offerSave();
-        d.out.append(r.bytes, p.moveEnd, p.end - p.moveEnd);
-        at = p.end;
+    if (d.saveX < 0 || d.saved || d.saveY != y) {
+        // No move here passes the place the cursor is to be saved at: the bytes at once.
+        d.out += r.bytes;
+        d.pic.cx = r.parts[r.count - 1].x, d.pic.cy = y, d.pic.wrapRow = -1;
+    } else {
+        std::size_t at = 0;
+        for (int i = 0; i < r.count; ++i) {
+            const ShiftReplay::Part& p = r.parts[i];
+            d.out.append(r.bytes, at, p.moveEnd - at);
+            d.pic.cx = p.x, d.pic.cy = y, d.pic.wrapRow = -1;
+            d.offerSave();
+            d.out.append(r.bytes, p.moveEnd, p.end - p.moveEnd);
+            at = p.end;
+        }
     }
     r.y = y;
     ++r.fromY;
