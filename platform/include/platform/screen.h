@@ -176,16 +176,31 @@ private:
         kept_.resize(static_cast<std::size_t>(beside) * (bottom - top));
         Cell* keep = kept_.data();
         for (int y = top; y < bottom; ++y, keep += beside) {
-            std::copy(row(y), row(y) + x0, keep);
-            std::copy(row(y) + x1, row(y) + w_, keep + x0);
+            copyFew(row(y), x0, keep);
+            copyFew(row(y) + x1, w_ - x1, keep + x0);
         }
     }
     void putBesideBack(int top, int bottom, int x0, int x1) {
         const int beside = w_ - (x1 - x0);
         const Cell* k = kept_.data();
         for (int y = top; y < bottom; ++y, k += beside) {
-            std::copy(k, k + x0, row(y));
-            std::copy(k + x0, k + beside, row(y) + x1);
+            copyFew(k, x0, row(y));
+            copyFew(k + x0, beside - x0, row(y) + x1);
+        }
+    }
+    // The cells beside are a window's frame, a cell or two: a call to copy them costs more
+    // than the copy.
+    static void copyFew(const Cell* from, int n, Cell* to) {
+        if (n > 4) {
+            std::copy(from, from + n, to);
+            return;
+        }
+        switch (n) {
+            case 4: to[3] = from[3]; [[fallthrough]];
+            case 3: to[2] = from[2]; [[fallthrough]];
+            case 2: to[1] = from[1]; [[fallthrough]];
+            case 1: to[0] = from[0]; [[fallthrough]];
+            default: break;
         }
     }
 
