@@ -238,11 +238,19 @@ struct ShiftReplay {
     std::string bytes;
 };
 
+// pen.cpp: the SGR rendition of a PC attribute on a terminal of that many colours.
+Pen penOfAttr(std::uint8_t attr, int colors);
+
 // Everything the writer keeps from update to update.
 struct State {
-    explicit State(TerminalCaps c) : caps(std::move(c)), params(caps) {}
+    explicit State(TerminalCaps c) : caps(std::move(c)), params(caps) {
+        for (int a = 0; a < 256; ++a)
+            pens[static_cast<std::size_t>(a)] =
+                penOfAttr(static_cast<std::uint8_t>(a), caps.colors);
+    }
     const TerminalCaps caps;
-    const Params params;  // over caps
+    const Params params;          // over caps
+    std::array<Pen, 256> pens{};  // penOfAttr of each attribute: asked for at every stretch
     Picture pic;
     CellGrid want;                  // the frame as drawn, normalised
     std::vector<char> changedRows;  // rows where the picture may differ anywhere
@@ -305,7 +313,7 @@ struct Draw {
     int wrapColumn(int x) const;
 
     // pen.cpp
-    Pen penOf(std::uint8_t attr) const;
+    Pen penOf(std::uint8_t attr) const { return state.pens[attr]; }
     std::size_t penChangeCost(const Pen& to) const {
         return penChangeCost(pic.pen, pic.penKnown, to);
     }

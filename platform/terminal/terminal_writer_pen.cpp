@@ -69,14 +69,14 @@ void appendSgr(std::string& out, const Pen& from, bool known, const Pen& to, int
     out += seq::sgrEnd;
 }
 
-Pen Draw::penOf(std::uint8_t attr) const {
+Pen penOfAttr(std::uint8_t attr, int colors) {
     Pen p;
     const int fg = attr & 0x0F, bg = (attr >> 4) & 7;
     p.blink = (attr & 0x80) != 0;
-    if (caps.colors >= 16) {
+    if (colors >= 16) {
         p.fg = static_cast<std::int8_t>(ansiColor(fg));
         p.bg = static_cast<std::int8_t>(ansiColor(bg));
-    } else if (caps.colors >= 8) {
+    } else if (colors >= 8) {
         p.fg = static_cast<std::int8_t>(ansiColor(fg & 7));
         p.bg = static_cast<std::int8_t>(ansiColor(bg));
         p.bold = (fg & 8) != 0;
