@@ -214,7 +214,7 @@ struct MoveMade {
 // scrolls.cpp: a row's shift as sent, to be sent again on the next row of a view's column
 // scroll, where it cannot differ: the cursor stands a row below where it stood before this row's,
 // the modes are the same, and no move names a row or looked at the cells it passed (see MoveMade).
-// A scroll over 20 rows plans and formats its moves once instead of 20 times.
+// A scroll over 21 rows plans and formats its moves on two of them, not on every one.
 struct ShiftReplay {
     struct Modes {
         bool marginsOn;
