@@ -204,11 +204,11 @@ struct Run {
 
 // A move made (moves.cpp). `rowFree`: its bytes name no row and it looked at no cells, so the
 // same move one row lower sends the same bytes, unless cursor addressing (or an absolute step
-// down or up, where it `steps` down or up) costs less there than its `cost` (`vertical`).
+// down or up) costs less there than its `cost` (its step down or up, `vertical`; 0 where it
+// stays on the row: every step costs a byte at least).
 struct MoveMade {
     bool rowFree = false;
     std::size_t cost = 0, vertical = 0;
-    bool steps = false;
 };
 
 // scrolls.cpp: a row's shift as sent, to be sent again on the next row of a view's column

@@ -177,8 +177,7 @@ std::size_t Draw::moveCost(int x, int y, std::size_t below) const {
 void Draw::goTo(int x, int y) {
     const Move m = plan(*this, pic.cx, pic.cy, x, y);
     lastMove = {!m.address && !m.fromWrap && m.vertical.kind != Step::absolute && !m.sawCells,
-                m.cost, m.vertical.kind == Step::none ? 0 : m.vertical.cost,
-                m.vertical.kind != Step::none};
+                m.cost, m.vertical.kind == Step::none ? 0 : m.vertical.cost};
     if (m.address) {
         send(Cap::cup, y, x);
     } else {

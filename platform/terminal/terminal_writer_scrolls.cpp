@@ -571,7 +571,7 @@ std::size_t replayCost(const Draw& d, const ShiftReplay& r, int y) {
     for (int i = 0; i < r.count; ++i) {
         const ShiftReplay::Part& p = r.parts[i];
         if (d.cost(Cap::cup, y, p.x) <= p.move.cost ||
-            (p.move.steps && d.cost(Cap::vpa, y) <= p.move.vertical))
+            (p.move.vertical > 0 && d.cost(Cap::vpa, y) <= p.move.vertical))
             return never;
     }
     return r.cost;
