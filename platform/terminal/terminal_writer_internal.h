@@ -56,9 +56,15 @@ constexpr char32_t unknownCh = 0x1FFFFF;  // the largest a cell holds; no charac
 
 // How many of n cells from a and b are the same from the start (sameLead) or the end
 // (sameTail). Equal cells are equal words, so stretches that match whole, most of them after a
-// shift or a scroll, are told by memcmp.
+// shift or a scroll, are told by memcmp; a few, mostly at an edge, cost less than its call.
+constexpr int fewCells = 8;
 inline int sameLead(const Cell* a, const Cell* b, int n) {
     if (n <= 0 || !(a[0] == b[0])) return 0;
+    if (n <= fewCells) {
+        int k = 1;
+        while (k < n && a[k] == b[k]) ++k;
+        return k;
+    }
     if (std::memcmp(a, b, static_cast<std::size_t>(n) * sizeof(Cell)) == 0) return n;
     int k = 1;
     while (a[k] == b[k]) ++k;
@@ -66,6 +72,11 @@ inline int sameLead(const Cell* a, const Cell* b, int n) {
 }
 inline int sameTail(const Cell* a, const Cell* b, int n) {
     if (n <= 0 || !(a[n - 1] == b[n - 1])) return 0;
+    if (n <= fewCells) {
+        int k = 1;
+        while (k < n && a[n - 1 - k] == b[n - 1 - k]) ++k;
+        return k;
+    }
     if (std::memcmp(a, b, static_cast<std::size_t>(n) * sizeof(Cell)) == 0) return n;
     int k = 1;
     while (a[n - 1 - k] == b[n - 1 - k]) ++k;
