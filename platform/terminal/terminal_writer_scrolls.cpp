@@ -98,7 +98,8 @@ int bestBand(const std::vector<int>& gain, int& from, int& to) {
 // The rows brought in come blank in the current background: the one most of their blanks
 // want, with the foreground of the first text on that background (it is drawn next).
 void penForBroughtIn(Draw& d, int from, int to, int left, int right) {
-    if (!d.caps.bce || d.caps.colors == 0) return;
+    // A change of rendition costs a byte at least: one cell never pays for it.
+    if (!d.caps.bce || d.caps.colors == 0 || (to - from + 1) * (right - left + 1) < 2) return;
     int count[8] = {};
     for (int y = from; y <= to; ++y)
         for (int x = left; x <= right; ++x)
@@ -498,26 +499,55 @@ std::size_t rowShiftCost(const Draw& d, int y, int x0, RowShift s) {
     return never;
 }
 
-// The picture after row y's shift; `framed`: the frame's cells moved the same way (a view's
-// scroll), so only those the shift brings in are new to look at.
-void shiftPicture(Draw& d, int y, int x0, RowShift s, bool framed) {
+// The picture after the shift of rows [top, bottom), the cells it brought in showing `fill`;
+// `framed`: the frame's cells moved the same way (a view's scroll), so only those the shift
+// brings in are new to look at.
+void shiftPicture(Draw& d, int top, int bottom, int x0, RowShift s, bool framed, Cell fill) {
     const int w = d.pic.size.x;
-    const Cell fill = broughtIn(d);
-    d.pic.cells.moveColumns(y, y + 1, x0, s.right + 1, s.n);
-    Cell* row = &d.pic.at(0, y);
+    d.pic.cells.moveColumns(top, bottom, x0, s.right + 1, s.n);
     const int in0 = s.n > 0 ? x0 : s.right + 1 + s.n, in1 = s.n > 0 ? x0 + s.n : s.right + 1;
-    std::fill(row + in0, row + in1, fill);
-    mendWideHalves(d.pic, y, x0 - 1, s.right + 2);
     const int k = s.n > 0 ? s.n : -s.n;
-    forgetWideNear(d.pic, y, x0 - 1, x0 + k);
-    forgetWideNear(d.pic, y, s.right - k - 1, std::min(s.right + 1, w - 1));
-    if (framed && !d.pic.wide) {
-        Span& look = d.state.damaged[y];
-        look = look.empty() ? Span{in0, in1} : Span{std::min(look.x0, in0), std::max(look.x1, in1)};
-    } else {
-        d.markRow(y);  // cells beyond the changed ones moved too
+    for (int y = top; y < bottom; ++y) {
+        Cell* row = &d.pic.at(0, y);
+        std::fill(row + in0, row + in1, fill);
+        if (d.pic.wide) {
+            mendWideHalves(d.pic, y, x0 - 1, s.right + 2);
+            forgetWideNear(d.pic, y, x0 - 1, x0 + k);
+            forgetWideNear(d.pic, y, s.right - k - 1, std::min(s.right + 1, w - 1));
+        }
+        if (framed && !d.pic.wide) {
+            Span& look = d.state.damaged[y];
+            look = look.empty() ? Span{in0, in1}
+                                : Span{std::min(look.x0, in0), std::max(look.x1, in1)};
+        } else {
+            d.markRow(y);  // cells beyond the changed ones moved too
+        }
     }
     forgetWideAtMargins(d);
+}
+
+// Rows whose shifts were sent, still to move in the picture: consecutive rows brought the same
+// cells in slide together, as the grid moves many rows for little more than one.
+struct PendingShift {
+    int top = 0, bottom = 0;  // rows [top, bottom)
+    Cell fill{};
+};
+
+void movePending(Draw& d, PendingShift& p, int x0, RowShift s) {
+    if (p.top < p.bottom) shiftPicture(d, p.top, p.bottom, x0, s, true, p.fill);
+    p.top = p.bottom = 0;
+}
+
+// Row y's shift to move the picture by with those pending, if it joins them. Where a wide
+// character may stand, each row is moved before the next is looked at, since moving one may
+// forget cells on others (at margins).
+void addPending(Draw& d, PendingShift& p, int y, int x0, RowShift s) {
+    const Cell fill = broughtIn(d);
+    if (p.top < p.bottom && (p.bottom != y || !(p.fill == fill) || d.pic.wide))
+        movePending(d, p, x0, s);
+    if (d.pic.wide) return shiftPicture(d, y, y + 1, x0, s, true, fill);
+    if (p.top == p.bottom) p.top = y, p.fill = fill;
+    p.bottom = y + 1;
 }
 
 bool regionHolds(const Picture& p, int y) { return p.bottom < 0 || (y >= p.top && y <= p.bottom); }
@@ -560,7 +590,7 @@ void applyRowShift(Draw& d, int y, int x0, RowShift s, bool framed = false,
         replay->modes = modes;
         replay->cost = cost;
     }
-    shiftPicture(d, y, x0, s, framed);
+    shiftPicture(d, y, y + 1, x0, s, framed, broughtIn(d));
 }
 
 // Whether row y's shift is the last row's sent again, and its cost if so (see ShiftReplay).
@@ -577,8 +607,8 @@ std::size_t replayCost(const Draw& d, const ShiftReplay& r, int y) {
     return r.cost;
 }
 
-// Sends the last row's shift again on row y, and moves the picture as applyRowShift would.
-void replayRowShift(Draw& d, ShiftReplay& r, int y, int x0, RowShift s) {
+// Sends the last row's shift again on row y; the picture moves with those pending.
+void replayRowShift(Draw& d, ShiftReplay& r, int y, int x0, RowShift s, PendingShift& pending) {
     if (d.saveX < 0 || d.saved || d.saveY != y) {
         // No move here passes the place the cursor is to be saved at: the bytes at once.
         d.out += r.bytes;
@@ -596,18 +626,33 @@ void replayRowShift(Draw& d, ShiftReplay& r, int y, int x0, RowShift s) {
     }
     r.y = y;
     ++r.fromY;
-    shiftPicture(d, y, x0, s, true);
+    addPending(d, pending, y, x0, s);
 }
 
 // What drawing row y from x0 costs after the shift, and the shift itself (`op` where known).
+// `maybe`: the only columns that can be wrong after the shift, where the caller knows (the
+// row's damage and what the shift brings in, on a row nothing but a view's scroll moved).
 std::size_t shiftedCost(const Draw& d, int y, int x0, RowShift s, std::size_t enough,
-                        std::size_t op = never) {
+                        std::size_t op = never, Span maybe = {0, 1 << 30}) {
     if (op == never) op = rowShiftCost(d, y, x0, s);
     if (op == never || op >= enough) return never;
     const Cell fill = broughtIn(d);
     const Cell* shown = &d.pic.at(0, y);
     const Cell* want = &d.wanted(0, y);
     const int w = d.pic.size.x;
+    const auto after = [&](int x) -> const Cell& {
+        if (x > s.right) return shown[x];
+        const int from = x - s.n;
+        return from >= x0 && from <= s.right ? shown[from] : fill;
+    };
+    int first = -1, last = -1;
+    if (const int x1 = std::min(w, maybe.x1); x1 - maybe.x0 <= fewCells) {
+        // A few cells to look at, cell by cell.
+        for (int x = std::max(x0, maybe.x0); x < x1; ++x)
+            if (!(want[x] == after(x))) last = x, first = first < 0 ? x : first;
+        if (first < 0) return op;
+        return plus(op, d.mendCost(y, first, last + 1, after, enough - op));
+    }
     // The row after the shift in three pieces, in order, each compared on its own: the cells
     // the shift brings in and those it moves by n (one before the other as n says), then those
     // after `right`, which stay.
@@ -623,7 +668,8 @@ std::size_t shiftedCost(const Draw& d, int y, int x0, RowShift s, std::size_t en
         {end, w, false, 0}};
     // Mending skips right cells and reaches the first wrong one by its address, so only the
     // cells from the first wrong one to the last need the walk.
-    const auto firstWrong = [&](const Piece& p) {
+    const auto firstWrong = [&](Piece p) {
+        p.x0 = std::max(p.x0, maybe.x0), p.x1 = std::min(p.x1, maybe.x1);
         int x = p.x0;
         if (p.in)
             while (x < p.x1 && want[x] == fill) ++x;
@@ -631,7 +677,8 @@ std::size_t shiftedCost(const Draw& d, int y, int x0, RowShift s, std::size_t en
             x += sameLead(want + x, shown + x - p.by, p.x1 - x);
         return x < p.x1 ? x : -1;
     };
-    const auto lastWrong = [&](const Piece& p) {
+    const auto lastWrong = [&](Piece p) {
+        p.x0 = std::max(p.x0, maybe.x0), p.x1 = std::min(p.x1, maybe.x1);
         int x = p.x1 - 1;
         if (p.in)
             while (x >= p.x0 && want[x] == fill) --x;
@@ -639,18 +686,10 @@ std::size_t shiftedCost(const Draw& d, int y, int x0, RowShift s, std::size_t en
             x -= sameTail(want + p.x0, shown + p.x0 - p.by, x + 1 - p.x0);
         return x >= p.x0 ? x : -1;
     };
-    int first = -1, last = -1;
     for (int i = 0; i < 3 && first < 0; ++i) first = firstWrong(pieces[i]);
     if (first < 0) return op;
     for (int i = 2; i >= 0 && last < 0; --i) last = lastWrong(pieces[i]);
-    return plus(op, d.mendCost(
-                        y, first, last + 1,
-                        [&](int x) -> const Cell& {
-                            if (x > s.right) return shown[x];
-                            const int from = x - s.n;
-                            return from >= x0 && from <= s.right ? shown[from] : fill;
-                        },
-                        enough - op));
+    return plus(op, d.mendCost(y, first, last + 1, after, enough - op));
 }
 
 // What mending row y from its first wrong cell x0 as it stands costs at least: that cell's
@@ -661,9 +700,21 @@ std::size_t leastMend(const Draw& d, int y, int x0, std::size_t enough) {
     const Cell* shown = &d.pic.at(0, y);
     std::size_t least = d.cost(Cap::cup, y, x0);
     if (least == never) return never;
-    for (int x = x0; x < d.pic.size.x && least <= enough; ++x) {
+    const int w = d.pic.size.x;
+    int x = x0;
+    // Mostly ASCII characters without marks, a byte each: four at a time. Only whether the
+    // count passes `enough` matters, so it may pass by a few.
+    for (; x + 4 <= w && least <= enough; x += 4) {
+        const Cell* c = want + x;
+        const Cell* now = shown + x;
+        if ((c[0].ch | c[1].ch | c[2].ch | c[3].ch) >= 0x80 ||
+            (c[0].hasMarks() | c[1].hasMarks() | c[2].hasMarks() | c[3].hasMarks()))
+            break;
+        least += static_cast<std::size_t>(!(c[0] == now[0])) + !(c[1] == now[1]) +
+                 !(c[2] == now[2]) + !(c[3] == now[3]);
+    }
+    for (; x < w && least <= enough; ++x) {
         const Cell& c = want[x];
-        // Mostly an ASCII character without marks: one byte, told from the cell's word.
         if (!(c == shown[x])) least += c.ch < 0x80 && !c.hasMarks() ? 1 : cellBytes(c);
     }
     return least;
@@ -674,13 +725,16 @@ std::size_t leastMend(const Draw& d, int y, int x0, std::size_t enough) {
 // costed first, and the row as it stands only as far as that cost: most rows a view's scroll
 // moved come right by the shift, so the first is cheap and the second stops early. The choice
 // is the one both costs in full would make. `op`: what the shift costs, where known; set to it.
-bool cheaperShifted(const Draw& d, int y, int x0, RowShift s, std::size_t& op) {
+// `maybe` as for shiftedCost.
+bool cheaperShifted(const Draw& d, int y, int x0, RowShift s, std::size_t& op,
+                    Span maybe = {0, 1 << 30}) {
     const int w = d.pic.size.x;
     int first = x0;
     first += sameLead(&d.wanted(first, y), &d.pic.at(first, y), w - first);
     if (first == w) return false;  // nothing to mend: the shift only costs
     if (op == never) op = rowShiftCost(d, y, x0, s);
-    const std::size_t shifted = shiftedCost(d, y, x0, s, never, op);
+    const std::size_t shifted = shiftedCost(d, y, x0, s, never, op, maybe);
+    assert(shifted == shiftedCost(d, y, x0, s, never, op));
     if (shifted == never) return false;
     return leastMend(d, y, first, shifted) > shifted || shifted < d.mendCost(y, x0, w, shifted);
 }
@@ -746,24 +800,40 @@ bool applyScrolls(Draw& d, const ScreenBuffer& frame, CellGrid& want) {
                    d.caps.has(s.delta.x > 0 ? Cap::ich1 : Cap::dch1)) {
             // Row by row, where a pair of shifts pays.
             const RowShift shift{s.delta.x, r.b.x - 1};
+            const int in0 = s.delta.x < 0 ? r.b.x + s.delta.x : r.a.x;
+            const int in1 = s.delta.x < 0 ? r.b.x : r.a.x + s.delta.x;
+            // With this the only scroll, the terminal showing the last frame, and no wide
+            // character to be unsure of, a row the shift moves as the view moved it can be
+            // wrong after it only where the frame changed since and in what the shift brings in.
+            const bool known = d.state.newScrolls == 1 && !d.pic.wide;
             ShiftReplay& replay = d.state.replay;
             replay.y = -1;
+            PendingShift pending;
             for (int y = r.a.y; y < r.b.y; ++y) {
                 std::size_t op = replayCost(d, replay, y);
                 const bool replayed = op != never;
                 assert(!replayed || op == rowShiftCost(d, y, r.a.x, shift));
-                if (cheaperShifted(d, y, r.a.x, shift, op)) {
-                    penForBroughtIn(d, y, y, s.delta.x < 0 ? r.b.x + s.delta.x : r.a.x,
-                                    s.delta.x < 0 ? r.b.x - 1 : r.a.x + s.delta.x - 1);
-                    if (replayed)
-                        replayRowShift(d, replay, y, r.a.x, shift);
-                    else
+                Span maybe{0, 1 << 30};
+                if (known && !rows[y]) {
+                    const Span& changed = d.state.damaged[y];
+                    maybe = changed.empty()
+                                ? Span{in0, in1}
+                                : Span{std::min(changed.x0, in0), std::max(changed.x1, in1)};
+                }
+                if (cheaperShifted(d, y, r.a.x, shift, op, maybe)) {
+                    penForBroughtIn(d, y, y, in0, in1 - 1);
+                    if (replayed) {
+                        replayRowShift(d, replay, y, r.a.x, shift, pending);
+                    } else {
+                        movePending(d, pending, r.a.x, shift);  // its moves may look at cells
                         applyRowShift(d, y, r.a.x, shift, true, &replay, op);
+                    }
                 } else {
                     rows[y] = 1;
                     all = false;
                 }
             }
+            movePending(d, pending, r.a.x, shift);
             continue;
         }
         for (int y = r.a.y; y < r.b.y; ++y) rows[y] = 1;
