@@ -164,6 +164,7 @@ void TerminalWriter::invalidate() {
     Picture& pic = s.pic;
     s.damageSeen = false;
     s.pictureUnknown = true;
+    s.replay.y = -1;  // its bytes were for a terminal in a state now unknown
     pic.cells.assign(pic.size, Cell{unknownCh, 0, {}});
     pic.loseCursor();
     pic.penKnown = false;

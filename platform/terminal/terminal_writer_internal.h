@@ -222,10 +222,11 @@ struct MoveMade {
     std::size_t cost = 0, vertical = 0;
 };
 
-// scrolls.cpp: a row's shift as sent, to be sent again on the next row of a view's column
-// scroll, where it cannot differ: the cursor stands a row below where it stood before this row's,
-// the modes are the same, and no move names a row or looked at the cells it passed (see MoveMade).
-// A scroll over 21 rows plans and formats its moves on two of them, not on every one.
+// scrolls.cpp: a row's shift as sent, to be sent again on another row of a view's column
+// scroll (the next, or the same row at the next update), where it cannot differ: the same
+// shift, the cursor where it stood before this row's relative to the row, the same modes, and
+// no move that names a row or looked at the cells it passed (see MoveMade). A scroll over 21
+// rows plans and formats its moves on one of them, not on every one.
 struct ShiftReplay {
     struct Modes {
         bool marginsOn;
@@ -240,8 +241,9 @@ struct ShiftReplay {
         MoveMade move;
         std::size_t moveEnd, end;
     };
-    int y = -1;                // the row it was sent for; -1 none to send again
-    int fromX = 0, fromY = 0;  // the cursor before it
+    int y = -1;                     // the row it was sent for; -1 none to send again
+    int fromX = 0, fromY = 0;       // the cursor before it
+    int x0 = 0, n = 0, right = -1;  // the shift: n cells at x0, up to right
     Modes modes{};
     std::size_t cost = never;  // what it was costed at (rowShiftCost)
     Part parts[2]{};
@@ -277,6 +279,7 @@ struct State {
     std::uint32_t scrollsTaken = 0;  // of the frame of damageSerial, the scrolls already made
     std::size_t newScrolls = 0;      // of the frame's scrolls, the last this many are new
     ShiftReplay replay;
+    ShiftReplay replayNext;  // a row's shift as it is sent, kept if it may be sent again
 };
 
 // ---------------------------------------------------------------------------------------------

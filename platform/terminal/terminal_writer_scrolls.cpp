@@ -5,6 +5,7 @@
 #include <cassert>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "terminal_writer_internal.h"
 #include "terminal_writer_sequences.h"
@@ -587,16 +588,18 @@ void applyRowShift(Draw& d, int y, int x0, RowShift s, bool framed = false,
                                        [](const ShiftReplay::Part& p) { return p.move.rowFree; });
         replay->y = again ? y : -1;
         replay->fromX = fromX, replay->fromY = fromY;
+        replay->x0 = x0, replay->n = s.n, replay->right = s.right;
         replay->modes = modes;
         replay->cost = cost;
     }
     shiftPicture(d, y, y + 1, x0, s, framed, broughtIn(d));
 }
 
-// Whether row y's shift is the last row's sent again, and its cost if so (see ShiftReplay).
-std::size_t replayCost(const Draw& d, const ShiftReplay& r, int y) {
-    if (r.y != y - 1 || d.pic.cx != r.fromX || d.pic.cy != r.fromY + 1 ||
-        !(ShiftReplay::of(d.pic) == r.modes) || !regionHolds(d.pic, y))
+// Whether row y's shift is the kept one sent again, and its cost if so (see ShiftReplay).
+std::size_t replayCost(const Draw& d, const ShiftReplay& r, int y, int x0, RowShift s) {
+    if (r.y < 0 || r.x0 != x0 || r.n != s.n || r.right != s.right || d.pic.cx != r.fromX ||
+        d.pic.cy - r.fromY != y - r.y || !(ShiftReplay::of(d.pic) == r.modes) ||
+        !regionHolds(d.pic, y) || !regionHolds(d.pic, d.pic.cy))  // relative steps stay inside
         return never;
     for (int i = 0; i < r.count; ++i) {
         const ShiftReplay::Part& p = r.parts[i];
@@ -607,7 +610,7 @@ std::size_t replayCost(const Draw& d, const ShiftReplay& r, int y) {
     return r.cost;
 }
 
-// Sends the last row's shift again on row y; the picture moves with those pending.
+// Sends the kept shift again on row y; the picture moves with those pending.
 void replayRowShift(Draw& d, ShiftReplay& r, int y, int x0, RowShift s, PendingShift& pending) {
     if (d.saveX < 0 || d.saved || d.saveY != y) {
         // No move here passes the place the cursor is to be saved at: the bytes at once.
@@ -624,8 +627,8 @@ void replayRowShift(Draw& d, ShiftReplay& r, int y, int x0, RowShift s, PendingS
             at = p.end;
         }
     }
+    r.fromY += y - r.y;
     r.y = y;
-    ++r.fromY;
     addPending(d, pending, y, x0, s);
 }
 
@@ -806,11 +809,12 @@ bool applyScrolls(Draw& d, const ScreenBuffer& frame, CellGrid& want) {
             // character to be unsure of, a row the shift moves as the view moved it can be
             // wrong after it only where the frame changed since and in what the shift brings in.
             const bool known = d.state.newScrolls == 1 && !d.pic.wide;
+            // The last shift kept, from this update or the one before, where it may still
+            // be sent again.
             ShiftReplay& replay = d.state.replay;
-            replay.y = -1;
             PendingShift pending;
             for (int y = r.a.y; y < r.b.y; ++y) {
-                std::size_t op = replayCost(d, replay, y);
+                std::size_t op = replayCost(d, replay, y, r.a.x, shift);
                 const bool replayed = op != never;
                 assert(!replayed || op == rowShiftCost(d, y, r.a.x, shift));
                 Span maybe{0, 1 << 30};
@@ -826,7 +830,15 @@ bool applyScrolls(Draw& d, const ScreenBuffer& frame, CellGrid& want) {
                         replayRowShift(d, replay, y, r.a.x, shift, pending);
                     } else {
                         movePending(d, pending, r.a.x, shift);  // its moves may look at cells
-                        applyRowShift(d, y, r.a.x, shift, true, &replay, op);
+                        ShiftReplay& next = d.state.replayNext;
+                        applyRowShift(d, y, r.a.x, shift, true, &next, op);
+                        // The one kept is one that came from the row above, as the next row's
+                        // will: the newer, unless only the older did.
+                        const auto fromAbove = [](const ShiftReplay& k) {
+                            return k.y >= 0 && k.y - k.fromY == 1;
+                        };
+                        if (next.y >= 0 && (fromAbove(next) || !fromAbove(replay)))
+                            std::swap(replay, next);
                     }
                 } else {
                     rows[y] = 1;
