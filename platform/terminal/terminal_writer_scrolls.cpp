@@ -385,8 +385,7 @@ bool scrollRowsOf(Draw& d, const Rect& r, int dy) {
         Span& look = d.state.damaged[y];
         const auto wrong = [&](int x) {
             if (d.wanted(x, y) == d.pic.at(x, y)) return;
-            look = look.empty() ? Span{x, x + 1}
-                                : Span{std::min(look.x0, x), std::max(look.x1, x + 1)};
+            look = look.joined({x, x + 1});
         };
         for (int x = 0; x < r.a.x; ++x) wrong(x);
         for (int x = r.b.x; x < w; ++x) wrong(x);
@@ -518,8 +517,7 @@ void shiftPicture(Draw& d, int top, int bottom, int x0, RowShift s, bool framed,
         }
         if (framed && !d.pic.wide) {
             Span& look = d.state.damaged[y];
-            look = look.empty() ? Span{in0, in1}
-                                : Span{std::min(look.x0, in0), std::max(look.x1, in1)};
+            look = look.joined({in0, in1});
         } else {
             d.markRow(y);  // cells beyond the changed ones moved too
         }
@@ -632,11 +630,14 @@ void replayRowShift(Draw& d, ShiftReplay& r, int y, int x0, RowShift s, PendingS
     addPending(d, pending, y, x0, s);
 }
 
+// Where nothing says which columns of a row may be wrong.
+constexpr Span everyColumn{0, 1 << 30};
+
 // What drawing row y from x0 costs after the shift, and the shift itself (`op` where known).
 // `maybe`: the only columns that can be wrong after the shift, where the caller knows (the
 // row's damage and what the shift brings in, on a row nothing but a view's scroll moved).
 std::size_t shiftedCost(const Draw& d, int y, int x0, RowShift s, std::size_t enough,
-                        std::size_t op = never, Span maybe = {0, 1 << 30}) {
+                        std::size_t op = never, Span maybe = everyColumn) {
     if (op == never) op = rowShiftCost(d, y, x0, s);
     if (op == never || op >= enough) return never;
     const Cell fill = broughtIn(d);
@@ -730,7 +731,7 @@ std::size_t leastMend(const Draw& d, int y, int x0, std::size_t enough) {
 // is the one both costs in full would make. `op`: what the shift costs, where known; set to it.
 // `maybe` as for shiftedCost.
 bool cheaperShifted(const Draw& d, int y, int x0, RowShift s, std::size_t& op,
-                    Span maybe = {0, 1 << 30}) {
+                    Span maybe = everyColumn) {
     const int w = d.pic.size.x;
     int first = x0;
     first += sameLead(&d.wanted(first, y), &d.pic.at(first, y), w - first);
@@ -817,13 +818,8 @@ bool applyScrolls(Draw& d, const ScreenBuffer& frame, CellGrid& want) {
                 std::size_t op = replayCost(d, replay, y, r.a.x, shift);
                 const bool replayed = op != never;
                 assert(!replayed || op == rowShiftCost(d, y, r.a.x, shift));
-                Span maybe{0, 1 << 30};
-                if (known && !rows[y]) {
-                    const Span& changed = d.state.damaged[y];
-                    maybe = changed.empty()
-                                ? Span{in0, in1}
-                                : Span{std::min(changed.x0, in0), std::max(changed.x1, in1)};
-                }
+                const Span maybe =
+                    known && !rows[y] ? d.state.damaged[y].joined({in0, in1}) : everyColumn;
                 if (cheaperShifted(d, y, r.a.x, shift, op, maybe)) {
                     penForBroughtIn(d, y, y, in0, in1 - 1);
                     if (replayed) {

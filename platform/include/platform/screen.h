@@ -76,6 +76,12 @@ struct CursorState {
 struct Span {
     int x0 = 0, x1 = 0;
     bool empty() const { return x0 >= x1; }
+    // The least span holding both; an empty one holds nothing.
+    Span joined(const Span& o) const {
+        if (empty()) return o;
+        if (o.empty()) return *this;
+        return {std::min(x0, o.x0), std::max(x1, o.x1)};
+    }
     friend bool operator==(const Span&, const Span&) = default;
 };
 
