@@ -1,11 +1,13 @@
 // The writer's seeded scenes (scroll hints, horizontal scrolls, wide characters at every edge)
-// replayed into real terminals: tmux, whose description has neither margins nor REP, and
-// xterm on an X server of the test's own, with its margins; the screen each shows at the end
-// must be the last frame, cell by cell (libvterm checks every frame on the way). Skipped where
-// a terminal is not installed. LORAPAD_LONG=1 runs more seeds; LORAPAD_SEED=n one seed, and
-// LORAPAD_STEPS=k only its first k steps (to find the first that goes wrong).
+// replayed into real terminals: tmux, whose description has neither margins nor REP, and xterm
+// on an X server of the test's own, with its margins; the screen each shows at the end must be
+// the last frame, cell by cell (libvterm checks every frame on the way); one scene of each has
+// no wide character. Skipped where a terminal is not installed. LORAPAD_LONG=1 runs more seeds;
+// LORAPAD_SEED=n one seed, and LORAPAD_STEPS=k only its first k steps (to find the first that
+// goes wrong).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <string>
@@ -49,11 +51,17 @@ TEST(WriterOnRealTerminals, SeededScenesEndOnTheLastFrame) {
     int ran = 0;
     std::string missing;
     for (const Oracle& o : oracles) {
-        for (int run = 0; run < seeds; ++run) {
+        // The last run without a wide character anywhere: there a row shift is weighed by the
+        // damage alone, and its bytes are kept from update to update. Its text scrolls sideways
+        // a few times in 400 steps.
+        for (int run = 0; run <= seeds; ++run) {
+            const bool wide = run < seeds;
+            const int stepsHere = wide || stepsText ? steps : std::max(steps, 400);
             const unsigned seed = seedText
                                       ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10))
                                       : 3000 + static_cast<unsigned>(run);
-            SCOPED_TRACE(std::string(o.name) + ", seed " + std::to_string(seed));
+            SCOPED_TRACE(std::string(o.name) + ", seed " + std::to_string(seed) +
+                         (wide ? "" : ", narrow"));
             ASSERT_EQ(loadTerminalDescription(o.term, 1), TerminalFit::usable);
             TerminalWriter writer(terminalCaps(true, false));
             releaseTerminalDescription();
@@ -61,11 +69,11 @@ TEST(WriterOnRealTerminals, SeededScenesEndOnTheLastFrame) {
             writer.allowMargins(o.margins);
             test_support::VtermModel model(screenSize);
             const test_support::ShownAs as{writer.caps().colors, true, true};
-            test_support::WriterScene scene(seed, screenSize, false);
+            test_support::WriterScene scene(seed, screenSize, false, wide);
             ScreenBuffer frame;
             CursorState cursor;
             std::string sent;
-            for (int i = 0; i < steps; ++i) {
+            for (int i = 0; i < stepsHere; ++i) {
                 if (i > 0) scene.step();
                 scene.render(frame, cursor);
                 const std::string& bytes = writer.update(frame, cursor);

@@ -33,9 +33,10 @@ struct Window {
 // views do (and now and then a scroll is announced that did not happen, which must not show).
 class WriterScene {
 public:
-    // `resizes`: the terminal may change its size too.
-    explicit WriterScene(unsigned seed, Point size, bool resizes = true)
-        : rng_(seed), size_(size), resizes_(resizes) {
+    // `resizes`: the terminal may change its size too; `wide`: wide characters in the text
+    // and the dialog.
+    explicit WriterScene(unsigned seed, Point size, bool resizes = true, bool wide = true)
+        : rng_(seed), size_(size), resizes_(resizes), wide_(wide) {
         for (int i = 0; i < 3; ++i) addWindow();
     }
     Point size() const { return size_; }
@@ -115,7 +116,7 @@ private:
             Rect d{{W / 4, H / 3}, {W / 4 + 30, H / 3 + 7}};
             for (int y = d.a.y; y < d.b.y; ++y)
                 for (int x = d.a.x; x < d.b.x; ++x) set(s, x, y, {U' ', 0x70});
-            put(s, d.a.x + 2, d.a.y + 2, U"Save changes? é漢字", 0x70);
+            put(s, d.a.x + 2, d.a.y + 2, wide_ ? U"Save changes? é漢字" : U"Save changes? é", 0x70);
             put(s, d.a.x + 4, d.a.y + 5, U" Yes ", 0x2F);
             for (int y = d.a.y + 1; y <= d.b.y; ++y)
                 for (int x = d.b.x; x < d.b.x + 2; ++x) shade(s, x, y);
@@ -134,8 +135,8 @@ private:
     int pick(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
     char32_t randomChar() {
         int k = pick(40);
-        if (k == 0) return 0x4E00 + pick(500);  // wide
-        if (k == 1) return 0x3042 + pick(50);   // wide kana
+        if (k == 0 && wide_) return 0x4E00 + pick(500);  // wide
+        if (k == 1 && wide_) return 0x3042 + pick(50);   // wide kana
         if (k < 5) return U' ';
         return static_cast<char32_t>('a' + pick(26));
     }
@@ -236,6 +237,7 @@ private:
     std::mt19937 rng_;
     Point size_;
     bool resizes_;
+    bool wide_;
     std::vector<Window> windows_;
     std::vector<ScreenBuffer::Scroll> pending_;  // announced for the next frame
     ScreenBuffer composed_;
