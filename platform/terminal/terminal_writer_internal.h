@@ -60,26 +60,18 @@ constexpr char32_t unknownCh = 0x1FFFFF;  // the largest a cell holds; no charac
 constexpr int fewCells = 8;
 inline int sameLead(const Cell* a, const Cell* b, int n) {
     if (n <= 0 || !(a[0] == b[0])) return 0;
-    if (n <= fewCells) {
-        int k = 1;
-        while (k < n && a[k] == b[k]) ++k;
-        return k;
-    }
-    if (std::memcmp(a, b, static_cast<std::size_t>(n) * sizeof(Cell)) == 0) return n;
+    if (n > fewCells && std::memcmp(a, b, static_cast<std::size_t>(n) * sizeof(Cell)) == 0)
+        return n;
     int k = 1;
-    while (a[k] == b[k]) ++k;
+    while (k < n && a[k] == b[k]) ++k;
     return k;
 }
 inline int sameTail(const Cell* a, const Cell* b, int n) {
     if (n <= 0 || !(a[n - 1] == b[n - 1])) return 0;
-    if (n <= fewCells) {
-        int k = 1;
-        while (k < n && a[n - 1 - k] == b[n - 1 - k]) ++k;
-        return k;
-    }
-    if (std::memcmp(a, b, static_cast<std::size_t>(n) * sizeof(Cell)) == 0) return n;
+    if (n > fewCells && std::memcmp(a, b, static_cast<std::size_t>(n) * sizeof(Cell)) == 0)
+        return n;
     int k = 1;
-    while (a[n - 1 - k] == b[n - 1 - k]) ++k;
+    while (k < n && a[n - 1 - k] == b[n - 1 - k]) ++k;
     return k;
 }
 

@@ -499,17 +499,22 @@ std::size_t rowShiftCost(const Draw& d, int y, int x0, RowShift s) {
     return never;
 }
 
+// The columns the shift at x0 brings in.
+Span broughtInColumns(int x0, RowShift s) {
+    return s.n > 0 ? Span{x0, x0 + s.n} : Span{s.right + 1 + s.n, s.right + 1};
+}
+
 // The picture after the shift of rows [top, bottom), the cells it brought in showing `fill`;
 // `framed`: the frame's cells moved the same way (a view's scroll), so only those the shift
 // brings in are new to look at.
 void shiftPicture(Draw& d, int top, int bottom, int x0, RowShift s, bool framed, Cell fill) {
     const int w = d.pic.size.x;
     d.pic.cells.moveColumns(top, bottom, x0, s.right + 1, s.n);
-    const int in0 = s.n > 0 ? x0 : s.right + 1 + s.n, in1 = s.n > 0 ? x0 + s.n : s.right + 1;
+    const Span in = broughtInColumns(x0, s);
     const int k = s.n > 0 ? s.n : -s.n;
     for (int y = top; y < bottom; ++y) {
         Cell* row = &d.pic.at(0, y);
-        std::fill(row + in0, row + in1, fill);
+        std::fill(row + in.x0, row + in.x1, fill);
         if (d.pic.wide) {
             mendWideHalves(d.pic, y, x0 - 1, s.right + 2);
             forgetWideNear(d.pic, y, x0 - 1, x0 + k);
@@ -517,7 +522,7 @@ void shiftPicture(Draw& d, int top, int bottom, int x0, RowShift s, bool framed,
         }
         if (framed && !d.pic.wide) {
             Span& look = d.state.damaged[y];
-            look = look.joined({in0, in1});
+            look = look.joined(in);
         } else {
             d.markRow(y);  // cells beyond the changed ones moved too
         }
@@ -804,8 +809,7 @@ bool applyScrolls(Draw& d, const ScreenBuffer& frame, CellGrid& want) {
                    d.caps.has(s.delta.x > 0 ? Cap::ich1 : Cap::dch1)) {
             // Row by row, where a pair of shifts pays.
             const RowShift shift{s.delta.x, r.b.x - 1};
-            const int in0 = s.delta.x < 0 ? r.b.x + s.delta.x : r.a.x;
-            const int in1 = s.delta.x < 0 ? r.b.x : r.a.x + s.delta.x;
+            const Span in = broughtInColumns(r.a.x, shift);
             // With this the only scroll, the terminal showing the last frame, and no wide
             // character to be unsure of, a row the shift moves as the view moved it can be
             // wrong after it only where the frame changed since and in what the shift brings in.
@@ -818,10 +822,9 @@ bool applyScrolls(Draw& d, const ScreenBuffer& frame, CellGrid& want) {
                 std::size_t op = replayCost(d, replay, y, r.a.x, shift);
                 const bool replayed = op != never;
                 assert(!replayed || op == rowShiftCost(d, y, r.a.x, shift));
-                const Span maybe =
-                    known && !rows[y] ? d.state.damaged[y].joined({in0, in1}) : everyColumn;
+                const Span maybe = known && !rows[y] ? d.state.damaged[y].joined(in) : everyColumn;
                 if (cheaperShifted(d, y, r.a.x, shift, op, maybe)) {
-                    penForBroughtIn(d, y, y, in0, in1 - 1);
+                    penForBroughtIn(d, y, y, in.x0, in.x1 - 1);
                     if (replayed) {
                         replayRowShift(d, replay, y, r.a.x, shift, pending);
                     } else {
